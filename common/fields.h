@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <deque>
+#include <vector>
+
+namespace suite {
+
+// The two splitting rules of the suite's text formats.
+//  Strict: only the separator ends a field.
+//  Loose:  a blank (any character up to and including ' ') also ends a field;
+//          blanks around a separator are skipped, so "a; b" gives "a","b" and
+//          "12-05-17 10:00;5" gives "12-05-17","10:00","5".
+// Both rules: an empty text gives no field; a trailing separator gives an
+// empty last field; a field that starts with the quote character runs to the
+// closing quote (separators and blanks inside stay), the quotes are removed
+// and a doubled quote inside stands for one.
+enum class SplitRule { Strict, Loose };
+
+// Reusable splitter for hot loops: fields are views into the split line (which
+// must outlive them) and no memory is allocated once the field vector has
+// grown, except for quoted fields that hold a doubled quote.
+class FieldSplitter {
+public:
+    explicit FieldSplitter(QChar separator = QLatin1Char(';'), SplitRule rule = SplitRule::Loose,
+                           QChar quote = QLatin1Char('"'));
+
+    void setSeparator(QChar separator) { m_separator = separator; }
+    void setRule(SplitRule rule) { m_rule = rule; }
+    QChar separator() const { return m_separator; }
+    SplitRule rule() const { return m_rule; }
+
+    // Splits the line; returns the number of fields.
+    qsizetype split(QStringView line);
+
+    qsizetype count() const { return qsizetype(m_fields.size()); }
+    // Throws FieldError when the line has no field i.
+    QStringView field(qsizetype i) const;
+    QStringView operator[](qsizetype i) const { return field(i); }
+    QStringList toStringList() const;
+
+private:
+    QChar m_separator;
+    SplitRule m_rule;
+    QChar m_quote;
+    std::vector<QStringView> m_fields;
+    std::deque<QString> m_unquoted;
+};
+
+// Convenience form that returns owned strings.
+QStringList splitFields(QStringView line, QChar separator, SplitRule rule,
+                        QChar quote = QLatin1Char('"'));
+
+} // namespace suite

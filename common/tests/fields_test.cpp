@@ -1,0 +1,111 @@
+#include "errors.h"
+#include "fields.h"
+
+#include <gtest/gtest.h>
+
+using suite::FieldSplitter;
+using suite::SplitRule;
+using suite::splitFields;
+
+namespace {
+
+struct SplitCase {
+    const char *line;
+    std::vector<const char *> fields;
+};
+
+void checkTable(SplitRule rule, QChar sep, const std::vector<SplitCase> &cases)
+{
+    FieldSplitter splitter(sep, rule);
+    for (const SplitCase &c : cases) {
+        const QString line = QString::fromUtf8(c.line);
+        QStringList expected;
+        for (const char *f : c.fields)
+            expected << QString::fromUtf8(f);
+        EXPECT_EQ(splitFields(line, sep, rule), expected) << "line: [" << c.line << "]";
+        splitter.split(line);
+        EXPECT_EQ(splitter.toStringList(), expected) << "splitter, line: [" << c.line << "]";
+    }
+}
+
+} // namespace
+
+TEST(FieldSplitting, StrictRule)
+{
+    checkTable(SplitRule::Strict, u';',
+               {
+                   {"", {}},
+                   {"a", {"a"}},
+                   {"a;b;c", {"a", "b", "c"}},
+                   {"a;;b", {"a", "", "b"}},
+                   {"a;b;", {"a", "b", ""}},
+                   {";", {"", ""}},
+                   {";a", {"", "a"}},
+                   {"a b;c", {"a b", "c"}},
+                   {" a ; b ", {" a ", " b "}},
+                   {"a;  ;b", {"a", "  ", "b"}},
+                   {"\"x;y\";z", {"x;y", "z"}},
+                   {"\"say \"\"hi\"\"\";z", {"say \"hi\"", "z"}},
+                   {"\"open", {"open"}},
+               });
+}
+
+TEST(FieldSplitting, LooseRule)
+{
+    checkTable(SplitRule::Loose, u';',
+               {
+                   {"", {}},
+                   {"   ", {}},
+                   {"a;b;c", {"a", "b", "c"}},
+                   {"2012-05-17 10:00:00;5", {"2012-05-17", "10:00:00", "5"}},
+                   {"a   b", {"a", "b"}},
+                   {"a; b", {"a", "b"}},
+                   {"a ;b", {"a", "b"}},
+                   {"a ; b", {"a", "b"}},
+                   {"a;;b", {"a", "", "b"}},
+                   {"a; ;b", {"a", "", "b"}},
+                   {"a;b;", {"a", "b", ""}},
+                   {"a;b; ", {"a", "b", ""}},
+                   {" a", {"a"}},
+                   {"a\tb", {"a", "b"}},
+                   {"\"x y\";z", {"x y", "z"}},
+                   {"Inverter Type;TLX Pro", {"Inverter", "Type", "TLX", "Pro"}},
+               });
+}
+
+TEST(FieldSplitting, OtherSeparatorsAndQuotes)
+{
+    // The datalog: comma separated, quoted date and time stay one field.
+    checkTable(SplitRule::Loose, u',',
+               {
+                   {"\"05-03-2024 10:15:00\",1,2", {"05-03-2024 10:15:00", "1", "2"}},
+                   {"\"a b\", c", {"a b", "c"}},
+               });
+    // DW Migration: TAB separated, strict, so a blank stays inside a field.
+    checkTable(SplitRule::Strict, u'\t',
+               {
+                   {"2024-05-01 10:00:00\t\"TLX\"\t5", {"2024-05-01 10:00:00", "TLX", "5"}},
+                   {"a\t\tb", {"a", "", "b"}},
+               });
+}
+
+TEST(FieldSplitting, FieldPastTheEndIsAnError)
+{
+    FieldSplitter splitter(u';', SplitRule::Strict);
+    EXPECT_EQ(splitter.split(u"a;b"), 2);
+    EXPECT_EQ(splitter[1], u"b");
+    EXPECT_THROW(splitter.field(2), suite::FieldError);
+    EXPECT_THROW(splitter.field(-1), suite::FieldError);
+}
+
+TEST(FieldSplitting, SplitterIsReusable)
+{
+    FieldSplitter splitter(u';', SplitRule::Loose);
+    splitter.split(u"1;2;3;4;5");
+    splitter.split(u"x;y");
+    EXPECT_EQ(splitter.count(), 2);
+    EXPECT_EQ(splitter[0], u"x");
+    splitter.setRule(SplitRule::Strict);
+    splitter.split(u"a b;c");
+    EXPECT_EQ(splitter[0], u"a b");
+}

@@ -1,0 +1,49 @@
+#include "errors.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace suite;
+
+TEST(TextFile, LineEndsOfEveryKind)
+{
+    EXPECT_EQ(splitLines(u"a\r\nb\nc\rd"), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(splitLines(u"a\nb\n"), (QStringList{"a", "b"}));
+    EXPECT_EQ(splitLines(u"a\r\n\r\nb\r\n"), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(splitLines(u"a\r\r\n"), (QStringList{"a", ""}));
+    EXPECT_EQ(splitLines(u""), QStringList{});
+    EXPECT_EQ(splitLines(u"\n"), QStringList{""});
+    EXPECT_EQ(splitByteLines("x\ry\r"), (QList<QByteArray>{"x", "y"}));
+}
+
+TEST(TextFile, DecodesUtf8AndFallsBackToLatin1)
+{
+    EXPECT_EQ(decodeText("T \xc2\xb0""C"), QStringLiteral("T \u00b0C"));
+    EXPECT_EQ(decodeText("T \xb0""C"), QStringLiteral("T \u00b0C"));
+}
+
+TEST(TextFile, WriteAndReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    writeTextLines(path, {QStringLiteral("one"), QStringLiteral("zwei \u00b0"), QString()});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("one\nzwei \xc2\xb0\n\n"));
+    EXPECT_EQ(readTextLines(path), (QStringList{"one", QStringLiteral("zwei \u00b0"), ""}));
+
+    // Copied lines keep their bytes.
+    writeByteLines(path, {QByteArray("T \xb0""C"), QByteArray("x")});
+    EXPECT_EQ(readByteLines(path), (QList<QByteArray>{"T \xb0""C", "x"}));
+}
+
+TEST(TextFile, FailuresAreErrors)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(readTextLines(dir.filePath(QStringLiteral("missing"))), FileError);
+    EXPECT_THROW(writeTextLines(dir.filePath(QStringLiteral("no/such/dir/file")), {QStringLiteral("x")}), FileError);
+}

@@ -1,0 +1,114 @@
+#include "textfile.h"
+
+#include "errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace suite {
+
+namespace {
+
+template <typename Text, typename Out, typename Make>
+void forEachLine(const Text &text, qsizetype size, Out &out, Make make)
+{
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        const auto c = text[i];
+        if (c == '\r' || c == '\n') {
+            out.append(make(start, i - start));
+            if (c == '\r' && i + 1 < size && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < size)
+        out.append(make(start, size - start));
+}
+
+} // namespace
+
+QStringList splitLines(QStringView text)
+{
+    QStringList lines;
+    forEachLine(text, text.size(), lines,
+                [&](qsizetype from, qsizetype n) { return text.mid(from, n).toString(); });
+    return lines;
+}
+
+QList<QByteArray> splitByteLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    forEachLine(bytes, bytes.size(), lines,
+                [&](qsizetype from, qsizetype n) { return bytes.mid(from, n); });
+    return lines;
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray readFileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
+    return bytes;
+}
+
+QStringList readTextLines(const QString &path)
+{
+    return splitLines(decodeText(readFileBytes(path)));
+}
+
+QList<QByteArray> readByteLines(const QString &path)
+{
+    return splitByteLines(readFileBytes(path));
+}
+
+void writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(QStringLiteral("Cannot create file \"%1\": %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, why));
+    }
+    if (!file.commit())
+        throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+}
+
+void writeTextLines(const QString &path, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+    writeFileBytes(path, bytes);
+}
+
+void writeByteLines(const QString &path, const QList<QByteArray> &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines) {
+        bytes += line;
+        bytes += '\n';
+    }
+    writeFileBytes(path, bytes);
+}
+
+} // namespace suite

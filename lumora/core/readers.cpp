@@ -1,0 +1,23 @@
+#include "readers.h"
+
+#include <array>
+
+namespace lumora {
+
+ReaderFunction readerForType(int inverterType)
+{
+    // Indexed by the inverter type; a format whose reader is not there yet
+    // has no entry.
+    static const std::array<ReaderFunction, InverterTypeCount> table = {
+        &ReadTLXProFiles, // Danfoss TLX Pro
+        nullptr,          // Kaco Powador
+        nullptr,          // SMA Sunny Boy
+        nullptr,          // SMA Spot
+        nullptr,          // Danfoss DW Migration
+    };
+    if (inverterType < 0 || inverterType >= InverterTypeCount)
+        return nullptr;
+    return table[size_t(inverterType)];
+}
+
+} // namespace lumora

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "reportsink.h"
+
+#include <QStringList>
+
+namespace lumora {
+
+// What a reading pass hands every reader besides the files.
+struct ReaderOptions {
+    bool noReduction = false; // "Keine Datenreduktion": keep samples otherwise dropped
+};
+
+// A reader of one inverter export format: reads the given files (full paths,
+// sorted, only the new ones of this pass) and appends one RawDataRecord line
+// per measurement to rawData, in file order. It shows the inverter's type and
+// identification in status panels 0 and 1 when the format carries them, sets
+// the progress position to the index of each file read and lets pending
+// events run after each file. An error that must end the pass is thrown
+// (suite::Error); the lines appended before it stay.
+using ReaderFunction = void (*)(const QStringList &files, QStringList &rawData, ReportSink &sink,
+                                const ReaderOptions &options);
+
+// Input types, the item index of the inverter-type choice.
+enum InverterType {
+    TypeTLXPro = 0,
+    TypeKaco = 1,
+    TypeSunnyBoy = 2,
+    TypeSMASpot = 3,
+    TypeDWMigration = 4,
+    InverterTypeCount = 5
+};
+
+// The reader of an inverter type; nullptr for a type without one.
+ReaderFunction readerForType(int inverterType);
+
+// The readers, one source file each.
+void ReadTLXProFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options);
+
+} // namespace lumora
