@@ -1,14 +1,279 @@
+// Reader of the datawarehouse day files that a Danfoss TLX Pro inverter
+// uploads, one file per day (layout in common/dayfile.h).
+
 #include "readers.h"
+
+#include "convert.h"
+#include "dayfile.h"
+#include "fields.h"
+#include "textfile.h"
+#include "texts.h"
+
+#include <vector>
 
 namespace lumora {
 
+namespace {
+
+// Field positions of a data line after loose splitting: the blank inside
+// TIMESTAMP makes date and time two fields, so every later column stands one
+// field further than its column number.
+enum DataField : qsizetype {
+    fInterval = 0,
+    fDate = 1,
+    fTime = 2,
+    fPowerAC = 4,
+    fDayEnergy = 5,
+    fTemperature = 6,
+    fVoltageAC = 7,
+    fFrequency = 12,
+    fVoltageDC1 = 13,
+    fCurrentDC1 = 14,
+    fVoltageDC2 = 15,
+    fCurrentDC2 = 16,
+    fVoltageDC3 = 17,
+    fCurrentDC3 = 18,
+    fErrorCode = 20,
+    fInsulation = 31,
+};
+
+// A data line has more fields than this; shorter lines in the data block are
+// skipped.
+constexpr qsizetype kDataFieldsAbove = 30;
+// The definition line has more fields than this; the blank in
+// "Inverter Type" puts the type at field 3 and the serial at field 4.
+constexpr qsizetype kDefinitionFieldsAbove = 4;
+constexpr qsizetype kDefinitionType = 3;
+constexpr qsizetype kDefinitionSerial = 4;
+// The first E_DAY of a later day becomes the day-start offset only when its
+// file is longer than this (a file of a few lines is a fragment, not a day).
+constexpr qsizetype kOffsetMinLines = 10;
+// E_DAY texts longer than this (points removed) are garbage the inverter
+// writes now and then; they count as 0.
+constexpr qsizetype kDayEnergyMaxDigits = 7;
+// P_AC texts this long or longer are garbage too; the sample is dropped.
+constexpr qsizetype kPowerMaxChars = 8;
+// At night the inverter writes F_AC as a short value such as "0".
+constexpr qsizetype kNightFrequencyMaxChars = 3;
+
+// Lines of a decoded file as views into its text; split at CRLF, LF or a lone
+// CR like suite::splitLines, without a phantom last line.
+void splitLineViews(QStringView text, std::vector<QStringView> &lines)
+{
+    lines.clear();
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.push_back(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.push_back(text.mid(start));
+}
+
+// E_DAY in Wh: the kWh text with every point removed. Throws ConversionError
+// when the digits are no integer (an empty field among them).
+int dayEnergyWh(QStringView field)
+{
+    char16_t digits[kDayEnergyMaxDigits];
+    qsizetype n = 0;
+    for (QChar c : field) {
+        if (c == u'.')
+            continue;
+        if (n == kDayEnergyMaxDigits)
+            return 0;
+        digits[n++] = c.unicode();
+    }
+    return suite::toInt(QStringView(digits, n));
+}
+
+// Builds RawDataRecord lines in one reusable buffer.
+class SampleBuilder {
+public:
+    void start(QStringView first)
+    {
+        m_buf.clear();
+        append(first);
+    }
+    void field(QStringView text)
+    {
+        m_buf.push_back(u';');
+        append(text);
+    }
+    void field(qint64 value)
+    {
+        m_buf.push_back(u';');
+        char16_t digits[24];
+        int n = 0;
+        const bool negative = value < 0;
+        quint64 v = negative ? quint64(0) - quint64(value) : quint64(value);
+        do {
+            digits[n++] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        if (negative)
+            m_buf.push_back(u'-');
+        while (n > 0)
+            m_buf.push_back(digits[--n]);
+    }
+
+    // The record's decimals become scaled integers by three replacements on
+    // the whole line, in this order: ";0." -> ";" (a leading zero goes with
+    // its point), every "." removed, ";000" -> ";0". Each runs once from left
+    // to right over the result of the one before, so "0.00" ends as "00" and
+    // "0.000" as "0". The first two cannot interfere and share one pass.
+    QString finish()
+    {
+        char16_t *b = m_buf.data();
+        const size_t n = m_buf.size();
+        size_t w = 0;
+        for (size_t r = 0; r < n;) {
+            const char16_t c = b[r];
+            if (c == u';' && r + 2 < n && b[r + 1] == u'0' && b[r + 2] == u'.') {
+                b[w++] = u';';
+                r += 3;
+            } else {
+                if (c != u'.')
+                    b[w++] = c;
+                ++r;
+            }
+        }
+        const size_t m = w;
+        w = 0;
+        for (size_t r = 0; r < m;) {
+            if (b[r] == u';' && r + 3 < m && b[r + 1] == u'0' && b[r + 2] == u'0' && b[r + 3] == u'0') {
+                b[w++] = u';';
+                b[w++] = u'0';
+                r += 4;
+            } else {
+                b[w++] = b[r++];
+            }
+        }
+        return QString(reinterpret_cast<const QChar *>(b), qsizetype(w));
+    }
+
+private:
+    void append(QStringView text) { m_buf.insert(m_buf.end(), text.utf16(), text.utf16() + text.size()); }
+
+    std::vector<char16_t> m_buf;
+};
+
+class TlxProReader {
+public:
+    TlxProReader(QStringList &rawData, ReportSink &sink, const ReaderOptions &options)
+        : m_rawData(rawData), m_sink(sink), m_options(options), m_splitter(QLatin1Char(';'), suite::SplitRule::Loose)
+    {
+        m_lines.reserve(512);
+    }
+
+    void readFile(const QString &path)
+    {
+        m_sink.setStatus(2, path);
+        m_text = suite::decodeText(suite::readFileBytes(path));
+        splitLineViews(m_text, m_lines);
+        for (QStringView line : m_lines) {
+            if (line == suite::dayfile::kDefEnd) {
+                m_inDefinition = false;
+                continue;
+            }
+            if (line == suite::dayfile::kDataEnd) {
+                m_inData = false;
+                break;
+            }
+            if (m_inDefinition && m_splitter.split(line) > kDefinitionFieldsAbove) {
+                m_sink.setStatus(0, m_splitter[kDefinitionType].toString());
+                m_sink.setStatus(1, m_splitter[kDefinitionSerial].toString());
+            }
+            if (m_inData && m_splitter.split(line) > kDataFieldsAbove && m_splitter[fInterval] != u"INTERVAL")
+                dataLine();
+            // The markers are tested after the content rules, so a marker is
+            // never taken as content of the block it opens.
+            if (line == suite::dayfile::kDataStart)
+                m_inData = true;
+            else if (line == suite::dayfile::kDefStart)
+                m_inDefinition = true;
+        }
+    }
+
+private:
+    void dataLine()
+    {
+        const suite::FieldSplitter &f = m_splitter;
+        qint64 energy = dayEnergyWh(f[fDayEnergy]);
+
+        // Day start: the inverter may still report yesterday's total in the
+        // first samples of the morning. For every day after the first of this
+        // call its first E_DAY is taken as offset, until the counter drops
+        // below it (the inverter has reset it) and the raw values hold again.
+        const QStringView date = f[fDate];
+        if (date != m_previousDate) {
+            m_offset = 0;
+            if (!m_previousDate.isEmpty() && energy > 0 && qsizetype(m_lines.size()) > kOffsetMinLines)
+                m_offset = energy;
+            m_previousDate = date.toString();
+        }
+        if (energy > 0 && energy < m_offset)
+            m_offset = 0;
+        if (energy >= m_offset)
+            energy -= m_offset;
+
+        const QStringView power = f[fPowerAC];
+        const bool night = f[fFrequency].size() <= kNightFrequencyMaxChars;
+        if (power.size() < kPowerMaxChars && (!night || m_options.noReduction)) {
+            m_sample.start(date);
+            m_sample.field(f[fTime].left(5));
+            m_sample.field(power);
+            m_sample.field(energy);
+            for (qsizetype i : {fTemperature, fVoltageDC1, fCurrentDC1, fVoltageDC2, fCurrentDC2, fVoltageDC3,
+                                fCurrentDC3, fVoltageAC, fFrequency, fInterval})
+                m_sample.field(f[i]);
+            // Lines that end before R_DC get an insulation resistance of 0.
+            m_sample.field(f.count() > fInsulation ? f[fInsulation] : QStringView(u"0"));
+            m_sample.field(f[fErrorCode]);
+            m_rawData.append(m_sample.finish());
+        }
+
+        const QStringView code = f[fErrorCode];
+        if (code != u"0") {
+            const QString message = date.toString() + QLatin1Char(' ') + f[fTime].toString() + QStringLiteral("h - ") + res::rserrorinv
+                                    + QStringLiteral(": Code ") + code.toString();
+            m_sink.setStatus(2, message);
+            m_sink.protocol(message);
+        }
+    }
+
+    QStringList &m_rawData;
+    ReportSink &m_sink;
+    const ReaderOptions &m_options;
+    suite::FieldSplitter m_splitter;
+    SampleBuilder m_sample;
+    QString m_text;
+    std::vector<QStringView> m_lines;
+
+    // Carried from one file to the next within a call: a file that ends
+    // without "[wr_ende]" leaves its data block open into the next file.
+    qint64 m_offset = 0;
+    bool m_inDefinition = false;
+    bool m_inData = false;
+    QString m_previousDate;
+};
+
+} // namespace
+
 void ReadTLXProFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options)
 {
-    // Filled in with the datawarehouse reader.
-    Q_UNUSED(files);
-    Q_UNUSED(rawData);
-    Q_UNUSED(sink);
-    Q_UNUSED(options);
+    TlxProReader reader(rawData, sink, options);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        reader.readFile(files[i]);
+        sink.setProgress(int(i));
+        sink.processEvents();
+    }
 }
 
 } // namespace lumora
