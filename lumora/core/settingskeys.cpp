@@ -1,63 +1,94 @@
 #include "settingskeys.h"
 
+#include "secretbox.h"
+
+#include <QCoreApplication>
+#include <climits>
+
 namespace lumora {
+
+namespace {
+
+using suite::SettingDef;
+using suite::ValueForm;
+
+SettingDef text(const QString &key, const QString &def) { return {key, def}; }
+SettingDef secret(const QString &key) { return {key, QString(), true}; }
+SettingDef boolean(const QString &key, const QString &def) { return {key, def, false, ValueForm::Boolean}; }
+SettingDef list(const QString &key, const QString &def) { return {key, def, false, ValueForm::List}; }
+SettingDef integer(const QString &key, const QString &def, int minimum, int maximum = INT_MAX)
+{
+    return {key, def, false, ValueForm::Integer, minimum, maximum};
+}
+
+} // namespace
 
 const QList<suite::SettingDef> &settingDefinitions()
 {
     using namespace key;
     static const QList<suite::SettingDef> defs = {
-        {DatawarehouseRoot, QString()},
-        {InverterID, QString()},
-        {InverterName, QString()},
-        {FileFilter, QString()},
-        {LastEval, QStringLiteral("0")},
-        {LastTabSheet, QStringLiteral("2")},
-        {EEG_Verguetung, QStringLiteral("0,1836")},
-        {PeakLeistungAnlage, QStringLiteral("4231")},
-        {SchwellwertLeistung, QStringLiteral("100")},
-        {SpezJErtragSoll, QStringLiteral("850,000")},
-        {ProtHTMDat, QString()},
-        {ProtHTMZeiNr, QStringLiteral("0")},
-        {Histogrammerzeugung, QStringLiteral("2")},
-        {JSDateienAnlegen, QStringLiteral("0")},
-        {NumStrings, QStringLiteral("0")},
-        {FTP_DWakt, QStringLiteral("0")},
-        {FTP_HPakt, QStringLiteral("0")},
-        {FTP_DWserver, QString()},
-        {FTP_HPserver, QString()},
-        {FTP_DWaccount, QString(), true},
-        {FTP_HPaccount, QString(), true},
-        {FTP_DWpsw, QString(), true},
-        {FTP_HPpsw, QString(), true},
-        {FTP_DWpath, QString()},
-        {FTP_HPpath, QString()},
-        {FTP_HTMLfile, QString()},
-        {FTP_single, QStringLiteral("0")},
-        {JNormiert, QStringLiteral("0")},
-        {Tagesanzeige, QStringLiteral("1")},
-        {SizeX, QStringLiteral("750")},
-        {SizeY, QStringLiteral("570")},
-        {Sollertrag, QStringLiteral("2;6;9;11;11;13;13;12;10;6;4;3;")},
-        {ShowStrings, QStringLiteral("0")},
-        {FTPpasv, QStringLiteral("0")},
-        {MNormiert, QStringLiteral("0")},
-        {CurrStr, QStringLiteral("\u20AC")},
-        {ToArchive, QStringLiteral("365")},
-        {Smooth, QStringLiteral("1")},
-        {PGlY, QStringLiteral("0")},
-        {PGrY, QStringLiteral("3")},
-        {AutoReload, QStringLiteral("0")},
-        {KorrE, QStringLiteral("0")},
-        {LastOptSheet, QStringLiteral("0")},
-        {PeakString, QStringLiteral("0;0;0;")},
-        {InverterType, QStringLiteral("0")},
-        {FTPReadTimeout, QStringLiteral("3")},
-        {NoFileList, QStringLiteral("0")},
-        {NoReduction, QStringLiteral("0")},
-        {NoDST, QStringLiteral("0")},
-        {clMatrix, QStringLiteral("clBlue;")},
+        text(DatawarehouseRoot, QString()),
+        text(InverterID, QString()),
+        text(InverterName, QString()),
+        text(FileFilter, QString()),
+        integer(LastEval, QStringLiteral("0"), 0, 9),
+        integer(LastTabSheet, QStringLiteral("2"), 0, 6),
+        text(EEG_Verguetung, QStringLiteral("0,1836")),
+        text(PeakLeistungAnlage, QStringLiteral("4231")),
+        text(SchwellwertLeistung, QStringLiteral("100")),
+        text(SpezJErtragSoll, QStringLiteral("850,000")),
+        text(ProtHTMDat, QString()),
+        integer(ProtHTMZeiNr, QStringLiteral("0"), 0),
+        integer(Histogrammerzeugung, QStringLiteral("2"), 1, 10),
+        boolean(JSDateienAnlegen, QStringLiteral("0")),
+        text(NumStrings, QStringLiteral("0")),
+        boolean(FTP_DWakt, QStringLiteral("0")),
+        boolean(FTP_HPakt, QStringLiteral("0")),
+        text(FTP_DWserver, QString()),
+        text(FTP_HPserver, QString()),
+        secret(FTP_DWaccount),
+        secret(FTP_HPaccount),
+        secret(FTP_DWpsw),
+        secret(FTP_HPpsw),
+        text(FTP_DWpath, QString()),
+        text(FTP_HPpath, QString()),
+        text(FTP_HTMLfile, QString()),
+        boolean(FTP_single, QStringLiteral("0")),
+        boolean(JNormiert, QStringLiteral("0")),
+        integer(Tagesanzeige, QStringLiteral("1"), 0, 5),
+        text(SizeX, QStringLiteral("750")),
+        text(SizeY, QStringLiteral("570")),
+        list(Sollertrag, QStringLiteral("2;6;9;11;11;13;13;12;10;6;4;3;")),
+        boolean(ShowStrings, QStringLiteral("0")),
+        boolean(FTPpasv, QStringLiteral("0")),
+        boolean(MNormiert, QStringLiteral("0")),
+        text(CurrStr, QStringLiteral("\u20AC")),
+        integer(ToArchive, QStringLiteral("365"), 10, 6000),
+        integer(Smooth, QStringLiteral("1"), 1, 20),
+        integer(PGlY, QStringLiteral("0"), 0, 16),
+        integer(PGrY, QStringLiteral("3"), 0, 16),
+        integer(AutoReload, QStringLiteral("0"), 0, 71582),
+        text(KorrE, QStringLiteral("0")),
+        integer(LastOptSheet, QStringLiteral("0"), 0, 4),
+        list(PeakString, QStringLiteral("0;0;0;")),
+        integer(InverterType, QStringLiteral("0"), 0, 4),
+        integer(FTPReadTimeout, QStringLiteral("3"), 1, 30),
+        boolean(NoFileList, QStringLiteral("0")),
+        boolean(NoReduction, QStringLiteral("0")),
+        boolean(NoDST, QStringLiteral("0")),
+        list(clMatrix, QStringLiteral("clBlue;")),
     };
     return defs;
+}
+
+QString settingsKeyFilePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/settings.key");
+}
+
+QString settingsKeyString()
+{
+    return suite::installationKeyString("LUMORA_SETTINGS_KEY", settingsKeyFilePath());
 }
 
 } // namespace lumora

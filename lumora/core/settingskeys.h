@@ -9,6 +9,12 @@ namespace lumora {
 // the constants of namespace key.
 const QList<suite::SettingDef> &settingDefinitions();
 
+// The installation's key string for the encrypted values: the environment
+// variable LUMORA_SETTINGS_KEY when set, else the file "settings.key" that the
+// build puts beside the program. Empty when there is none.
+QString settingsKeyFilePath();
+QString settingsKeyString();
+
 namespace key {
 inline const QString DatawarehouseRoot = QStringLiteral("DatawarehouseRoot");
 inline const QString InverterID = QStringLiteral("InverterID");
