@@ -1,0 +1,432 @@
+#include "ftpclient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace lumora {
+
+namespace {
+
+// Partial downloads wait in this hidden sub-folder of the target's folder: no
+// file-name filter of the data directory can see them there.
+const QString kPartFolder = QStringLiteral(".lumora-download");
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Text from the wire: control characters are shown, never passed on.
+QString printable(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u'?';
+    }
+    return text;
+}
+
+bool hasControl(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+long seconds(int ms) { return std::max(1L, (static_cast<long>(ms) + 999) / 1000); }
+
+} // namespace
+
+struct FtpClient::Impl {
+    FtpClient *q = nullptr;
+    CURL *curl = nullptr;
+    QString hostPart;        // "name[:port]" as it goes into the URL
+    QStringList folder;      // segments below the base
+    bool absolute = false;   // folder counts from the server's root
+    int resumeKnown = -1;    // -1 not asked yet, 0 no, 1 yes
+    QStringList replies;     // server replies of the last request
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_slist *quote = nullptr;
+
+    ~Impl() { close(); }
+
+    void status(const QString &text) const
+    {
+        if (q->m_status)
+            q->m_status(text);
+    }
+
+    void close()
+    {
+        if (curl) {
+            curl_easy_cleanup(curl); // sends QUIT on a live connection
+            curl = nullptr;
+        }
+        freeQuote();
+    }
+
+    void freeQuote()
+    {
+        if (quote) {
+            curl_slist_free_all(quote);
+            quote = nullptr;
+        }
+    }
+
+    static int debugCallback(CURL *, curl_infotype type, char *data, size_t size, void *user)
+    {
+        auto *self = static_cast<Impl *>(user);
+        const QByteArray chunk(data, static_cast<qsizetype>(size));
+        switch (type) {
+        case CURLINFO_HEADER_IN:
+            for (const QByteArray &line : chunk.split('\n')) {
+                const QByteArray l = line.trimmed();
+                if (l.isEmpty())
+                    continue;
+                const QString text = printable(l);
+                self->replies.append(text);
+                self->status(text);
+            }
+            break;
+        case CURLINFO_HEADER_OUT:
+            for (const QByteArray &line : chunk.split('\n')) {
+                const QByteArray l = line.trimmed();
+                if (l.isEmpty())
+                    continue;
+                // The password must never reach the log.
+                if (l.size() >= 4 && (qstrnicmp(l.constData(), "PASS", 4) == 0 || qstrnicmp(l.constData(), "ACCT", 4) == 0))
+                    self->status(QString::fromLatin1(l.left(4)) + QStringLiteral(" ****"));
+                else
+                    self->status(printable(l));
+            }
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+
+    QString url(const QString &name = QString()) const
+    {
+        QString u = QStringLiteral("ftp://") + hostPart + u'/';
+        if (absolute)
+            u += QStringLiteral("%2F/");
+        for (const QString &seg : folder)
+            u += QString::fromLatin1(QUrl::toPercentEncoding(seg)) + u'/';
+        if (!name.isEmpty())
+            u += QString::fromLatin1(QUrl::toPercentEncoding(name));
+        return u;
+    }
+
+    // Every request starts from a clean option set; the handle keeps its
+    // connection across the reset.
+    void prepare(const QString &requestUrl)
+    {
+        if (!curl)
+            throw FtpError(QStringLiteral("Not connected."));
+        curl_easy_reset(curl);
+        freeQuote();
+        replies.clear();
+        errorBuffer[0] = 0;
+        const QByteArray u = requestUrl.toUtf8();
+        curl_easy_setopt(curl, CURLOPT_URL, u.constData());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(curl, CURLOPT_USERNAME, q->Username.toUtf8().constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, q->Password.toUtf8().constData());
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+        curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Impl::debugCallback);
+        curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+        curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
+        // Active mode: the server connects back to the address of our control
+        // connection.
+        curl_easy_setopt(curl, CURLOPT_FTPPORT, q->Passive ? nullptr : "-");
+        const long readSeconds = seconds(q->ReadTimeout);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, readSeconds);
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, readSeconds);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, readSeconds);
+        curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, seconds(q->ListenTimeout) * 1000L);
+    }
+
+    void setPostQuote(const QStringList &commands)
+    {
+        for (const QString &c : commands)
+            quote = curl_slist_append(quote, c.toUtf8().constData());
+        curl_easy_setopt(curl, CURLOPT_POSTQUOTE, quote);
+    }
+
+    // The server's refusal when there was one (it says most), else the cause
+    // the library names.
+    QString failure(CURLcode code) const
+    {
+        for (auto it = replies.crbegin(); it != replies.crend(); ++it) {
+            if (it->size() >= 3 && (it->at(0) == u'4' || it->at(0) == u'5') && it->at(1).isDigit() && it->at(2).isDigit())
+                return *it;
+        }
+        const QString detail = QString::fromUtf8(errorBuffer).trimmed();
+        return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+    }
+
+    void perform()
+    {
+        const CURLcode code = curl_easy_perform(curl);
+        freeQuote();
+        if (code != CURLE_OK)
+            throw FtpError(failure(code));
+    }
+
+    // A request that only walks to the folder and runs the given commands.
+    void command(const QStringList &commands)
+    {
+        prepare(url());
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        if (!commands.isEmpty())
+            setPostQuote(commands);
+        perform();
+    }
+
+    static size_t writeToFile(char *data, size_t size, size_t count, void *user)
+    {
+        auto *file = static_cast<QFile *>(user);
+        const qint64 n = static_cast<qint64>(size * count);
+        return file->write(data, n) == n ? size * count : 0;
+    }
+
+    static size_t writeToBuffer(char *data, size_t size, size_t count, void *user)
+    {
+        static_cast<QByteArray *>(user)->append(data, static_cast<qsizetype>(size * count));
+        return size * count;
+    }
+
+    static size_t readFromFile(char *data, size_t size, size_t count, void *user)
+    {
+        const qint64 n = static_cast<QFile *>(user)->read(data, static_cast<qint64>(size * count));
+        return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
+    }
+};
+
+FtpClient::FtpClient() : d(std::make_unique<Impl>())
+{
+    initCurlOnce();
+    d->q = this;
+}
+
+FtpClient::~FtpClient()
+{
+    // Closing quietly: the owner may already be gone.
+    m_status = nullptr;
+    d->close();
+}
+
+bool FtpClient::isSafeName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral(".."))
+           && !hasControl(name);
+}
+
+void FtpClient::Connect()
+{
+    Disconnect();
+    static const QRegularExpression hostForm(
+        QStringLiteral("^([A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?|\\[[0-9A-Fa-f:.]+\\])(:[0-9]{1,5})?$"));
+    const QString host = Host.trimmed();
+    if (!hostForm.match(host).hasMatch())
+        throw FtpError(QStringLiteral("Invalid host name \"%1\".").arg(host.left(80)));
+    if (hasControl(Username) || hasControl(Password))
+        throw FtpError(QStringLiteral("User name or password holds a control character."));
+    d->hostPart = host;
+    d->folder.clear();
+    d->absolute = false;
+    d->resumeKnown = -1;
+    d->curl = curl_easy_init();
+    if (!d->curl)
+        throw FtpError(QStringLiteral("The FTP library could not start."));
+    d->status(QStringLiteral("Connecting to %1.").arg(host));
+    try {
+        d->command({});
+    } catch (...) {
+        d->close();
+        throw;
+    }
+    m_connected = true;
+    d->status(QStringLiteral("Connected."));
+}
+
+void FtpClient::Disconnect()
+{
+    if (!d->curl)
+        return;
+    d->status(QStringLiteral("Disconnecting."));
+    d->close();
+    m_connected = false;
+    d->status(QStringLiteral("Disconnected."));
+}
+
+void FtpClient::ChangeDir(const QString &folder)
+{
+    if (hasControl(folder))
+        throw FtpError(QStringLiteral("Invalid folder name."));
+    QStringList segments = d->folder;
+    bool absolute = d->absolute;
+    if (folder.startsWith(u'/')) {
+        segments.clear();
+        absolute = true;
+    }
+    for (const QString &seg : folder.split(u'/', Qt::SkipEmptyParts))
+        segments.append(seg);
+    const QStringList oldSegments = d->folder;
+    const bool oldAbsolute = d->absolute;
+    d->folder = segments;
+    d->absolute = absolute;
+    try {
+        d->command({});
+    } catch (...) {
+        d->folder = oldSegments;
+        d->absolute = oldAbsolute;
+        throw;
+    }
+}
+
+QString FtpClient::RetrieveCurrentDir()
+{
+    d->command({QStringLiteral("PWD")});
+    for (auto it = d->replies.crbegin(); it != d->replies.crend(); ++it) {
+        if (!it->startsWith(QStringLiteral("257")))
+            continue;
+        // 257 "<folder>" comment; a quote inside the folder is doubled.
+        const qsizetype first = it->indexOf(u'"');
+        const qsizetype last = it->lastIndexOf(u'"');
+        if (first < 0 || last <= first)
+            return it->mid(4).trimmed();
+        return it->mid(first + 1, last - first - 1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    }
+    throw FtpError(QStringLiteral("The server did not name its current folder."));
+}
+
+QStringList FtpClient::ListNames()
+{
+    QByteArray body;
+    d->prepare(d->url());
+    curl_easy_setopt(d->curl, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::writeToBuffer);
+    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &body);
+    d->perform();
+    QStringList names;
+    body.replace("\r\n", "\n");
+    body.replace('\r', '\n');
+    for (const QByteArray &line : body.split('\n')) {
+        if (!line.isEmpty())
+            names.append(QString::fromUtf8(line));
+    }
+    return names;
+}
+
+bool FtpClient::CanResume()
+{
+    if (d->resumeKnown < 0) {
+        // Servers refuse REST in text mode, so ask in binary mode, as the
+        // transfers run. A leading "*" lets the request succeed when the
+        // server refuses.
+        d->command({QStringLiteral("*TYPE I"), QStringLiteral("*REST 0")});
+        d->resumeKnown = (!d->replies.isEmpty() && d->replies.constLast().startsWith(QStringLiteral("350"))) ? 1 : 0;
+    }
+    return d->resumeKnown == 1;
+}
+
+void FtpClient::Get(const QString &remoteName, const QString &localPath, bool resume)
+{
+    if (!isSafeName(remoteName))
+        throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(remoteName.toUtf8())));
+    const QFileInfo target(localPath);
+    if (target.exists() && !resume)
+        throw FtpError(QStringLiteral("Destination file already exists: %1").arg(localPath));
+
+    d->prepare(d->url(remoteName));
+    if (target.exists()) {
+        // Resuming continues the file in place: the part fetched before stays.
+        QFile file(localPath);
+        if (!file.open(QIODevice::Append))
+            throw FtpError(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
+        curl_easy_setopt(d->curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(file.size()));
+        curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::writeToFile);
+        curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &file);
+        d->perform();
+        if (!file.flush())
+            throw FtpError(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
+        return;
+    }
+
+    QDir dir = target.absoluteDir();
+    if (!dir.exists())
+        throw FtpError(QStringLiteral("Folder does not exist: %1").arg(dir.path()));
+    if (!dir.exists(kPartFolder) && !dir.mkdir(kPartFolder))
+        throw FtpError(QStringLiteral("Cannot create folder %1").arg(dir.filePath(kPartFolder)));
+    const QString partPath = dir.filePath(kPartFolder + u'/' + target.fileName());
+    QFile part(partPath);
+    const auto cleanUp = [&] {
+        part.close();
+        part.remove();
+        dir.rmdir(kPartFolder); // only when no other partial file waits there
+    };
+    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString why = part.errorString();
+        cleanUp();
+        throw FtpError(QStringLiteral("Cannot write %1: %2").arg(partPath, why));
+    }
+    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::writeToFile);
+    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &part);
+    try {
+        d->perform();
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+    if (!part.flush()) {
+        const QString why = part.errorString();
+        cleanUp();
+        throw FtpError(QStringLiteral("Cannot write %1: %2").arg(partPath, why));
+    }
+    part.close();
+    if (!QFile::rename(partPath, localPath)) {
+        cleanUp();
+        throw FtpError(QStringLiteral("Cannot create %1").arg(localPath));
+    }
+    dir.rmdir(kPartFolder);
+}
+
+void FtpClient::Put(const QString &localPath, const QString &remoteName)
+{
+    if (!isSafeName(remoteName))
+        throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(remoteName.toUtf8())));
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FtpError(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
+    d->prepare(d->url(remoteName));
+    curl_easy_setopt(d->curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(d->curl, CURLOPT_READFUNCTION, &Impl::readFromFile);
+    curl_easy_setopt(d->curl, CURLOPT_READDATA, &file);
+    curl_easy_setopt(d->curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
+    d->perform();
+}
+
+void FtpClient::Rename(const QString &fromName, const QString &toName)
+{
+    for (const QString &name : {fromName, toName}) {
+        if (!isSafeName(name))
+            throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(name.toUtf8())));
+    }
+    d->command({QStringLiteral("RNFR ") + fromName, QStringLiteral("RNTO ") + toName});
+}
+
+} // namespace lumora

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "errors.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace lumora {
+
+// A failed FTP step: connection, login, folder change, listing or transfer.
+// The message is the server's refusal when there was one, else the cause the
+// transfer library names; it never holds the password.
+class FtpError : public suite::Error {
+public:
+    using Error::Error;
+};
+
+// The window's one FTP client. It serves one operation at a time over one
+// control connection: Connect() logs in, the following calls reuse that
+// connection, Disconnect() closes it. Every call blocks, bounded by the read
+// timeout, and throws FtpError on failure.
+//
+// Transfers are always binary: the text mode of old clients changes line ends
+// and so breaks a resumed day file. Remote folders are relative to the login
+// folder unless they start with "/". Names of files are single path parts;
+// one holding "/", "\", "..", or a control character is refused.
+class FtpClient {
+public:
+    // Every status text: our connection steps, the server's replies and our
+    // commands (the password of PASS masked).
+    using StatusHandler = std::function<void(const QString &)>;
+
+    FtpClient();
+    ~FtpClient();
+    FtpClient(const FtpClient &) = delete;
+    FtpClient &operator=(const FtpClient &) = delete;
+
+    // Host as "name", "name:port" or "[IPv6]:port"; port 21 when none given.
+    QString Host;
+    QString Username;
+    QString Password;
+    bool Passive = false;
+    // Milliseconds. The read timeout bounds every wait for a reply or for
+    // data; the listen timeout the wait for the server's data connection in
+    // active mode. Values below one second count as one second.
+    int ReadTimeout = 3000;
+    int ListenTimeout = 5000;
+
+    void setStatusHandler(StatusHandler handler) { m_status = std::move(handler); }
+
+    // Opens the control connection and logs in.
+    void Connect();
+    // Closes the connection (nothing happens when none is open).
+    void Disconnect();
+    bool Connected() const { return m_connected; }
+
+    // Changes the folder, relative to the present one, or from the server's
+    // root when the folder starts with "/". Fails when the server refuses.
+    void ChangeDir(const QString &folder);
+    // The server's current folder (its PWD reply, without the quotes).
+    QString RetrieveCurrentDir();
+    // The bare names of the current folder (NLST, no mask: names are
+    // filtered by the caller).
+    QStringList ListNames();
+    // Whether the server accepts REST (asked once per connection).
+    bool CanResume();
+    // Fetches a file of the current folder. Without resume an existing local
+    // file is an error; with resume it is continued from its present length.
+    // A new file is written under a temporary name and gets its own name only
+    // when complete.
+    void Get(const QString &remoteName, const QString &localPath, bool resume);
+    // Stores a local file under remoteName in the current folder.
+    void Put(const QString &localPath, const QString &remoteName);
+    void Rename(const QString &fromName, const QString &toName);
+
+    // Whether a name can stand as one file name in our folder.
+    static bool isSafeName(const QString &name);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    StatusHandler m_status;
+    bool m_connected = false;
+};
+
+} // namespace lumora

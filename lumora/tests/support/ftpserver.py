@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""FTP server for the tests: serves one user with a home folder on 127.0.0.1.
+
+Prints "PORT <n>" once it listens and ends when its standard input closes,
+so it never outlives the test program that started it, even after a crash.
+
+Test knobs:
+  --cut NAME         RETR of NAME sends half the file, then drops the session
+                     without a final reply (a transfer cut off midway).
+  --fake-name NAME   adds NAME to every name listing without a file behind it
+                     (a server that reports names it should not).
+  --no-rest          the server knows no REST (no resume).
+"""
+import argparse
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--home", required=True)
+    parser.add_argument("--cut", action="append", default=[])
+    parser.add_argument("--fake-name", action="append", default=[])
+    parser.add_argument("--no-rest", action="store_true")
+    args = parser.parse_args()
+
+    fake_names = list(args.fake_name)
+    cut_names = set(args.cut)
+
+    class TestFS(AbstractedFS):
+        def listdir(self, path):
+            return list(super().listdir(path)) + fake_names
+
+    class TestHandler(FTPHandler):
+        _cut_pending = False
+
+        def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+            if cmd == "RETR" and file is not None and os.path.basename(file.name) in cut_names:
+                content = file.read()
+                file.close()
+                self._cut_pending = True
+                return super().push_dtp_data(content[: len(content) // 2], False, None, cmd)
+            return super().push_dtp_data(data, isproducer, file, cmd)
+
+        def respond(self, resp, logfun=None):
+            if self._cut_pending and resp.startswith("226"):
+                self._cut_pending = False
+                self.close()
+                return
+            if logfun is None:
+                return super().respond(resp)
+            return super().respond(resp, logfun)
+
+    if args.no_rest:
+        TestHandler.proto_cmds = dict(FTPHandler.proto_cmds)
+        del TestHandler.proto_cmds["REST"]
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.home, perm="elradfmwMT")
+    TestHandler.authorizer = authorizer
+    TestHandler.abstracted_fs = TestFS
+    TestHandler.auth_failed_timeout = 0.05
+    TestHandler.permit_foreign_addresses = False
+    TestHandler.passive_ports = None
+
+    server = FTPServer(("127.0.0.1", 0), TestHandler)
+    print("PORT %d" % server.socket.getsockname()[1], flush=True)
+
+    def watch_stdin():
+        try:
+            while sys.stdin.buffer.read(4096):
+                pass
+        finally:
+            os._exit(0)
+
+    threading.Thread(target=watch_stdin, daemon=True).start()
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
