@@ -6,6 +6,13 @@
 // of identifier.
 namespace lumora::res {
 
+inline const QString rsam = QStringLiteral(" am ");
+inline const QString rsertrag = QStringLiteral("Ertrag");
 inline const QString rserrorinv = QStringLiteral("Wechselrichter Fehler");
+inline const QString rslei = QStringLiteral("Leistung");
+inline const QString rsspg = QStringLiteral("Spannung");
+inline const QString rsstring = QStringLiteral(" String ");
+inline const QString rsstrom = QStringLiteral("Strom");
+inline const QString rstagesaw = QStringLiteral("Tagesauswertung");
 
 } // namespace lumora::res
