@@ -7,12 +7,14 @@
 namespace lumora::res {
 
 inline const QString rsam = QStringLiteral(" am ");
-inline const QString rsertrag = QStringLiteral("Ertrag");
+inline const QString rsanalyse = QStringLiteral("Analyse");
 inline const QString rserrorinv = QStringLiteral("Wechselrichter Fehler");
+inline const QString rsertrag = QStringLiteral("Ertrag");
 inline const QString rslei = QStringLiteral("Leistung");
 inline const QString rsspg = QStringLiteral("Spannung");
 inline const QString rsstring = QStringLiteral(" String ");
 inline const QString rsstrom = QStringLiteral("Strom");
 inline const QString rstagesaw = QStringLiteral("Tagesauswertung");
+inline const QString titsave1 = QStringLiteral("Diagramm als Bild speichern...");
 
 } // namespace lumora::res

@@ -1,0 +1,452 @@
+#include "chartkit.h"
+
+#include "errors.h"
+#include "textfile.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumora {
+
+namespace {
+
+// Seconds between the suite's day 0 (1899-12-30) and 1970-01-01.
+constexpr double kUnixEpochDays = 25569.0;
+constexpr double kSecondsPerDay = 86400.0;
+// One wheel notch of the zoom tool.
+constexpr double kWheelZoomFactor = 1.1;
+
+QCPRange widened(QCPRange r)
+{
+    if (r.size() == 0) {
+        const double pad = r.lower != 0 ? std::abs(r.lower) * 0.05 : 0.5;
+        r.lower -= pad;
+        r.upper += pad;
+    }
+    return r;
+}
+
+void include(QCPRange &range, bool &known, const QCPRange &more)
+{
+    if (!known) {
+        range = more;
+        known = true;
+    } else {
+        range.expand(more);
+    }
+}
+
+} // namespace
+
+// --- ColoredBars -------------------------------------------------------------
+
+ColoredBars::ColoredBars(QCPAxis *keyAxis, QCPAxis *valueAxis)
+    : QCPBars(keyAxis, valueAxis)
+    , m_markText([](double v) { return QString::number(v, 'g', 9); })
+{
+}
+
+void ColoredBars::setBars(QList<Bar> bars)
+{
+    std::stable_sort(bars.begin(), bars.end(), [](const Bar &a, const Bar &b) { return a.key < b.key; });
+    m_bars = std::move(bars);
+    rebuild();
+}
+
+void ColoredBars::addBar(double key, double value, const QColor &color, const QString &label)
+{
+    const bool inOrder = m_bars.isEmpty() || m_bars.last().key <= key;
+    m_bars.append(Bar{key, value, color, label});
+    if (inOrder) {
+        mDataContainer->add(QCPBarsData(key, value));
+        if (m_labelAxis && !label.isEmpty())
+            rebuild();
+    } else {
+        setBars(m_bars);
+    }
+}
+
+void ColoredBars::clearBars()
+{
+    m_bars.clear();
+    rebuild();
+}
+
+void ColoredBars::rebuild()
+{
+    QVector<QCPBarsData> data;
+    data.reserve(m_bars.size());
+    for (const Bar &b : m_bars)
+        data.append(QCPBarsData(b.key, b.value));
+    mDataContainer->set(data, true);
+    if (m_labelAxis) {
+        auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+        for (const Bar &b : m_bars)
+            if (!b.label.isEmpty())
+                ticker->addTick(b.key, b.label);
+        m_labelAxis->setTicker(ticker);
+    }
+}
+
+void ColoredBars::setLabelAxis(QCPAxis *axis)
+{
+    m_labelAxis = axis;
+    rebuild();
+}
+
+void ColoredBars::setMarksVisible(bool visible)
+{
+    m_marksVisible = visible;
+}
+
+QString ColoredBars::markText(int index) const
+{
+    return m_markText(m_bars.at(index).value);
+}
+
+void ColoredBars::draw(QCPPainter *painter)
+{
+    if (!mKeyAxis || !mValueAxis || mDataContainer->isEmpty())
+        return;
+    QCPBarsDataContainer::const_iterator begin, end;
+    getVisibleDataBounds(begin, end);
+    if (begin == end)
+        return;
+    applyDefaultAntialiasingHint(painter);
+    const auto first = mDataContainer->constBegin();
+    for (auto it = begin; it != end; ++it) {
+        const qsizetype i = it - first;
+        const QColor fill = i < m_bars.size() && m_bars[i].color.isValid() ? m_bars[i].color : mBrush.color();
+        painter->setPen(mPen);
+        painter->setBrush(fill);
+        painter->drawRect(getBarRect(it->key, it->value));
+    }
+    if (!m_marksVisible)
+        return;
+    const QFontMetrics fm(painter->font());
+    painter->setPen(QPen(Qt::darkGray));
+    painter->setBrush(QColor(255, 255, 225));
+    for (auto it = begin; it != end; ++it) {
+        const qsizetype i = it - first;
+        if (i >= m_bars.size())
+            break;
+        const QRectF bar = getBarRect(it->key, it->value);
+        const QString text = m_markText(it->value);
+        QRectF box(0, 0, fm.horizontalAdvance(text) + 6, fm.height() + 2);
+        const bool up = it->value >= 0;
+        box.moveCenter(QPointF(bar.center().x(), up ? bar.top() - box.height() / 2 - 3
+                                                   : bar.bottom() + box.height() / 2 + 3));
+        painter->drawRect(box);
+        painter->drawText(box, Qt::AlignCenter, text);
+    }
+}
+
+// --- ConstantLine ------------------------------------------------------------
+
+ConstantLine::ConstantLine(QCustomPlot *plot, Qt::Orientation orientation, const QColor &color)
+    : m_item(new QCPItemStraightLine(plot))
+    , m_orientation(orientation)
+{
+    m_item->setPen(QPen(color, 1));
+    m_item->setVisible(false);
+    setValue(0);
+}
+
+void ConstantLine::setValue(double value)
+{
+    m_value = value;
+    if (m_orientation == Qt::Horizontal) {
+        m_item->point1->setCoords(0, value);
+        m_item->point2->setCoords(1, value);
+    } else {
+        m_item->point1->setCoords(value, 0);
+        m_item->point2->setCoords(value, 1);
+    }
+}
+
+void ConstantLine::setActive(bool active) { m_item->setVisible(active); }
+bool ConstantLine::isActive() const { return m_item->visible(); }
+void ConstantLine::setColor(const QColor &color) { m_item->setPen(QPen(color, m_item->pen().widthF())); }
+QColor ConstantLine::color() const { return m_item->pen().color(); }
+
+// --- ChartKit ----------------------------------------------------------------
+
+ChartKit::ChartKit(QCustomPlot *plot)
+    : QObject(plot)
+    , m_plot(plot)
+{
+    m_plot->setNoAntialiasingOnDrag(true);
+    connect(m_plot->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
+            &ChartKit::keepInsideExtent);
+    connect(m_plot, &QCustomPlot::plottableClick, this,
+            [this](QCPAbstractPlottable *plottable, int index, QMouseEvent *event) {
+                if (event->button() != Qt::LeftButton)
+                    return;
+                if (auto *bars = qobject_cast<ColoredBars *>(plottable); bars && index >= 0 && index < bars->barCount())
+                    Q_EMIT barClicked(bars, index);
+            });
+}
+
+ChartKit::~ChartKit()
+{
+    qDeleteAll(m_lines);
+}
+
+QCPGraph *ChartKit::addLine(const QColor &color, int width)
+{
+    QCPGraph *g = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis);
+    g->setPen(QPen(color, width));
+    return g;
+}
+
+ColoredBars *ChartKit::addBars(const QColor &defaultColor)
+{
+    auto *bars = new ColoredBars(m_plot->xAxis, m_plot->yAxis);
+    bars->setBrush(defaultColor);
+    bars->setPen(QPen(Qt::black, 1));
+    return bars;
+}
+
+ConstantLine *ChartKit::addConstantLine(Qt::Orientation orientation, const QColor &color)
+{
+    m_lines.append(new ConstantLine(m_plot, orientation, color));
+    return m_lines.last();
+}
+
+void ChartKit::clearData()
+{
+    for (int i = 0; i < m_plot->plottableCount(); ++i) {
+        QCPAbstractPlottable *p = m_plot->plottable(i);
+        if (auto *bars = qobject_cast<ColoredBars *>(p))
+            bars->clearBars();
+        else if (auto *graph = qobject_cast<QCPGraph *>(p))
+            graph->data()->clear();
+        else if (auto *plain = qobject_cast<QCPBars *>(p))
+            plain->data()->clear();
+    }
+    for (ConstantLine *line : std::as_const(m_lines))
+        line->setActive(false);
+}
+
+void ChartKit::setTitle(const QString &text)
+{
+    QCPTextElement *title = nullptr;
+    if (m_plot->plotLayout()->rowCount() > 1)
+        title = qobject_cast<QCPTextElement *>(m_plot->plotLayout()->element(0, 0));
+    if (!title) {
+        m_plot->plotLayout()->insertRow(0);
+        QFont font = m_plot->font();
+        font.setBold(true);
+        title = new QCPTextElement(m_plot, text, font);
+        m_plot->plotLayout()->addElement(0, 0, title);
+    }
+    title->setText(text);
+}
+
+QString ChartKit::title() const
+{
+    if (m_plot->plotLayout()->rowCount() > 1)
+        if (auto *t = qobject_cast<QCPTextElement *>(m_plot->plotLayout()->element(0, 0)))
+            return t->text();
+    return {};
+}
+
+void ChartKit::setTimeOfDayAxis(QCPAxis *axis)
+{
+    setDateTimeAxis(axis, QStringLiteral("hh:mm"));
+}
+
+void ChartKit::setDateTimeAxis(QCPAxis *axis, const QString &format)
+{
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    ticker->setDateTimeFormat(format);
+    // Keys are wall-clock values encoded as if they were UTC; showing them
+    // in UTC gives back the wall clock with no zone or summer-time shift.
+    ticker->setDateTimeSpec(Qt::UTC);
+    axis->setTicker(ticker);
+}
+
+void ChartKit::setNumberAxis(QCPAxis *axis)
+{
+    axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+}
+
+double ChartKit::timeOfDayKey(double dayFraction)
+{
+    return dayFraction * kSecondsPerDay;
+}
+
+double ChartKit::dateTimeKey(suite::DateTime value)
+{
+    // Whole milliseconds, so that 12:00 stays 12:00 after the scaling.
+    return std::round((value - kUnixEpochDays) * kSecondsPerDay * 1000.0) / 1000.0;
+}
+
+void ChartKit::setFixedKeyRange(double lower, double upper)
+{
+    m_fixedKey = true;
+    m_fixedKeyRange = QCPRange(lower, upper);
+}
+
+void ChartKit::clearFixedKeyRange()
+{
+    m_fixedKey = false;
+}
+
+void ChartKit::computeExtent()
+{
+    QCPRange key, value;
+    bool keyKnown = false, valueKnown = false;
+    for (int i = 0; i < m_plot->plottableCount(); ++i) {
+        QCPAbstractPlottable *p = m_plot->plottable(i);
+        if (!p->visible())
+            continue;
+        bool found = false;
+        const QCPRange k = p->getKeyRange(found);
+        if (found)
+            include(key, keyKnown, k);
+        const QCPRange v = p->getValueRange(found);
+        if (found)
+            include(value, valueKnown, v);
+    }
+    // Constant lines stay inside the extent, so that a reset zoom always
+    // shows them.
+    for (const ConstantLine *line : std::as_const(m_lines)) {
+        if (!line->isActive())
+            continue;
+        if (line->orientation() == Qt::Horizontal)
+            include(value, valueKnown, QCPRange(line->value(), line->value()));
+        else
+            include(key, keyKnown, QCPRange(line->value(), line->value()));
+    }
+    if (m_fixedKey) {
+        key = m_fixedKeyRange;
+        keyKnown = true;
+    }
+    m_extentKnown = keyKnown && valueKnown;
+    if (keyKnown)
+        m_fullKey = widened(key);
+    if (valueKnown)
+        m_fullValue = widened(value);
+}
+
+void ChartKit::resetZoom()
+{
+    computeExtent();
+    m_clamping = true;
+    m_plot->xAxis->setRange(m_fullKey);
+    m_plot->yAxis->setRange(m_fullValue);
+    m_clamping = false;
+    m_plot->replot();
+}
+
+bool ChartKit::isZoomed() const
+{
+    const QCPRange r = m_plot->xAxis->range();
+    const double eps = std::max(1e-9, m_fullKey.size() * 1e-9);
+    return std::abs(r.lower - m_fullKey.lower) > eps || std::abs(r.upper - m_fullKey.upper) > eps;
+}
+
+void ChartKit::keepInsideExtent(const QCPRange &range)
+{
+    if (m_clamping || !m_extentKnown)
+        return;
+    QCPRange clamped = range;
+    if (clamped.size() >= m_fullKey.size()) {
+        clamped = m_fullKey;
+    } else if (clamped.lower < m_fullKey.lower) {
+        clamped += m_fullKey.lower - clamped.lower;
+    } else if (clamped.upper > m_fullKey.upper) {
+        clamped -= clamped.upper - m_fullKey.upper;
+    }
+    if (clamped == range)
+        return;
+    m_clamping = true;
+    m_plot->xAxis->setRange(clamped);
+    m_clamping = false;
+}
+
+void ChartKit::zoomSteps(double steps)
+{
+    const QCPRange r = m_plot->xAxis->range();
+    const double size = r.size() / std::pow(kWheelZoomFactor, steps);
+    const double centre = r.center();
+    m_plot->xAxis->setRange(centre - size / 2, centre + size / 2);
+    m_plot->replot();
+}
+
+void ChartKit::enableZoomAndPan()
+{
+    m_plot->setInteraction(QCP::iRangeDrag, true);
+    m_plot->axisRect()->setRangeDrag(Qt::Horizontal);
+    m_plot->axisRect()->setRangeDragAxes(m_plot->xAxis, nullptr);
+    connect(m_plot, &QCustomPlot::mouseWheel, this, [this](QWheelEvent *event) {
+        const double steps = event->angleDelta().y() / 120.0;
+        if (steps != 0)
+            zoomSteps(steps);
+    });
+}
+
+bool ChartKit::isZoomResetRelease(Qt::KeyboardModifiers modifiers, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    return modifiers.testFlag(Qt::ControlModifier) || button == Qt::MiddleButton || buttons.testFlag(Qt::MiddleButton);
+}
+
+void ChartKit::enableZoomResetOnRelease()
+{
+    connect(m_plot, &QCustomPlot::mouseRelease, this, [this](QMouseEvent *event) {
+        if (isZoomResetRelease(event->modifiers(), event->button(), event->buttons()))
+            resetZoom();
+    });
+}
+
+void ChartKit::enableMarksToggle(ColoredBars *bars)
+{
+    QPointer<ColoredBars> target(bars);
+    connect(m_plot, &QCustomPlot::mouseDoubleClick, this, [this, target](QMouseEvent *) {
+        if (!target)
+            return;
+        target->setMarksVisible(!target->marksVisible());
+        m_plot->replot();
+    });
+}
+
+QPixmap ChartKit::image() const
+{
+    return m_plot->toPixmap();
+}
+
+void ChartKit::savePng(const QString &path) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image().save(&buffer, "PNG"))
+        throw suite::FileError(QStringLiteral("Cannot write file \"%1\": the chart image could not be encoded").arg(path));
+    suite::writeFileBytes(path, bytes);
+}
+
+void ChartKit::copyToClipboard() const
+{
+    QGuiApplication::clipboard()->setPixmap(image());
+}
+
+void ChartKit::setContextMenu(QMenu *menu)
+{
+    const bool first = m_menu.isNull();
+    m_menu = menu;
+    if (!first)
+        return;
+    m_plot->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_plot, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (m_menu)
+            m_menu->popup(m_plot->mapToGlobal(pos));
+    });
+}
+
+} // namespace lumora
