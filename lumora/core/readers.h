@@ -36,5 +36,20 @@ ReaderFunction readerForType(int inverterType);
 
 // The readers, one source file each.
 void ReadTLXProFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options);
+// Kaco Powador: year, month and day files told apart by the length of their
+// names; day energy integrated from power and interval, held to the month
+// file's figure of the day.
+void ReadKacoFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options);
+// SMA Sunny Boy and SMA Spot CSV exports.
+void ReadSunnyBoyFiles(const QStringList &files, QStringList &rawData, ReportSink &sink,
+                       const ReaderOptions &options);
+void ReadSMASpotFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options);
+// The datawarehouse's tab-separated export.
+void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, ReportSink &sink,
+                          const ReaderOptions &options);
+
+// The text with every double quote turned into a blank and without leading
+// and trailing blanks and control characters: "\"SN 123\"" gives "SN 123".
+QString StripQuotes(QStringView text);
 
 } // namespace lumora

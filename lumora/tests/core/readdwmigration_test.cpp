@@ -1,0 +1,192 @@
+#include "errors.h"
+#include "readers.h"
+#include "readertesting.h"
+#include "recordingsink.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+QStringList readDW(const QStringList &files, RecordingSink &sink, bool noReduction = false)
+{
+    QStringList rawData;
+    ReaderOptions options;
+    options.noReduction = noReduction;
+    readerForType(TypeDWMigration)(files, rawData, sink, options);
+    return rawData;
+}
+
+// A data line of the export: 32 TAB-separated fields, of which the reader
+// takes the timestamp, power, energy, temperature, grid voltage, frequency,
+// interval, the DC values, the error code and the resistance.
+QString dwLine(const QString &timestamp, const QString &energy, const QString &errorCode = QStringLiteral("0"),
+               int fieldCount = 32)
+{
+    QStringList f = {QStringLiteral("\"") + timestamp + QStringLiteral("\""), QStringLiteral("\"SN 7\""),
+                     QStringLiteral("\"TLX\""), QStringLiteral("1"), QStringLiteral("300"), QStringLiteral("1500"),
+                     energy, QStringLiteral("40"), QStringLiteral("229"), QStringLiteral("0"),
+                     QStringLiteral("50,00")};
+    while (f.size() < 23)
+        f << QStringLiteral("0");
+    f << QStringLiteral("400,0") << QStringLiteral("1,500") << QStringLiteral("0,0") << QStringLiteral("0,000")
+      << QStringLiteral("0,0") << QStringLiteral("0,000") << QStringLiteral("0") << errorCode
+      << QStringLiteral("3000");
+    return f.mid(0, fieldCount).join(u'\t');
+}
+
+const QStringList kHeadings = {QStringLiteral("Export"), QStringLiteral("Timestamp\tSerial")};
+
+} // namespace
+
+TEST(DWMigrationReader, ReadsPlantExport)
+{
+    // Day 1 ends its counter at 12500 Wh; day 2's file starts at 12500 and
+    // so starts its day at 0, until the counter is reset (0,200 kWh).
+    const QStringList files = fixtureFiles(QStringLiteral("dwmigration/plant"));
+    ASSERT_EQ(files.size(), 2);
+    RecordingSink sink;
+    const QStringList rawData = readDW(files, sink);
+    EXPECT_TRUE(sameLines(expectedLines(QStringLiteral("dwmigration/expected-plant.txt")), rawData));
+    // Identification from the third line, quotes removed.
+    EXPECT_EQ(sink.status[0], QStringLiteral("TLX Pro 10k"));
+    EXPECT_EQ(sink.status[1], QStringLiteral("TLX-1234567"));
+    const QString report = QStringLiteral("2013-05-01 12:00:00h - Wechselrichter Fehler: Code 115");
+    EXPECT_EQ(sink.protocolLines, QStringList{report});
+    EXPECT_EQ(sink.statusHistory[2], QStringList({files[0], report, files[1]}));
+    EXPECT_EQ(sink.progressPositions, QList<int>({0, 1}));
+    EXPECT_EQ(sink.processEventsCalls, 2);
+}
+
+TEST(DWMigrationReader, KeepsNightLinesWithNoReduction)
+{
+    RecordingSink sink;
+    const QStringList rawData = readDW(fixtureFiles(QStringLiteral("dwmigration/plant")), sink, true);
+    EXPECT_TRUE(sameLines(expectedLines(QStringLiteral("dwmigration/expected-plant-noreduction.txt")), rawData));
+}
+
+TEST(DWMigrationReader, DayStartOffset)
+{
+    struct Case {
+        const char *what;
+        QStringList files;
+        QStringList energy;
+    };
+    const Case cases[] = {
+        {"the first file of a pass keeps its raw counter",
+         {dataPath(QStringLiteral("dwmigration/plant/DW-20130502.txt"))},
+         {"12500", "12600", "13000", "13000", "200", "1000", "1800", "2400", "2800", "3000"}},
+        {"a day file of 10 lines keeps its raw counter",
+         {dataPath(QStringLiteral("dwmigration/plant/DW-20130502.txt")),
+          dataPath(QStringLiteral("dwmigration/short/DW-20130503.txt"))},
+         {"12500", "12600", "13000", "13000", "200", "1000", "1800", "2400", "2800", "3000", "3100", "3300", "3900",
+          "5000", "6100", "6900", "7300"}},
+    };
+    for (const Case &c : cases) {
+        RecordingSink sink;
+        EXPECT_EQ(column(readDW(c.files, sink), 3), c.energy) << c.what;
+    }
+}
+
+TEST(DWMigrationReader, LineShapes)
+{
+    struct Case {
+        const char *what;
+        QString line;
+        QString sample; // empty: ignored
+    };
+    const QString tail = QStringLiteral(";40;4000;1500;0;0;0;0;229;5000;300;");
+    const Case cases[] = {
+        {"32 fields", dwLine("2013-05-01 12:00:00", "1,234"), "2013-05-01;12:00;1500;1234" + tail + "3000;0"},
+        {"31 fields: no resistance", dwLine("2013-05-01 12:00:00", "1,234", "0", 31),
+         "2013-05-01;12:00;1500;1234" + tail + "0;0"},
+        {"30 fields", dwLine("2013-05-01 12:00:00", "1,234", "0", 30), QString()},
+        {"energy with leading zero", dwLine("2013-05-01 12:00:00", "0,005"), "2013-05-01;12:00;1500;5" + tail + "3000;0"},
+        {"energy beyond seven digits", dwLine("2013-05-01 12:00:00", "123456,789"),
+         "2013-05-01;12:00;1500;123456789" + tail + "3000;0"},
+        {"timestamp without quotes and seconds", dwLine("2013-05-01 12:00", "7").remove(u'"'),
+         "2013-05-01;12:00;1500;7" + tail + "3000;0"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = writeCaseFile(dir, QStringLiteral("dw.txt"), kHeadings + QStringList{c.line});
+        RecordingSink sink;
+        EXPECT_EQ(readDW({path}, sink), c.sample.isEmpty() ? QStringList{} : QStringList{c.sample}) << c.what;
+    }
+}
+
+TEST(DWMigrationReader, NightFrequency)
+{
+    struct Case {
+        const char *frequency;
+        bool night;
+    };
+    const Case cases[] = {{"0,00", true},   {"50,01", false}, {"", true},       {"\"\"", true},
+                          {"\" \"", true},  {"\"  50\"", true}, {"50,0", true},   {"50,001", false}};
+    for (const Case &c : cases) {
+        QStringList fields = dwLine("2013-05-01 12:00:00", "1").split(u'\t');
+        fields[10] = QString::fromLatin1(c.frequency);
+        QTemporaryDir dir;
+        const QString path = writeCaseFile(dir, QStringLiteral("dw.txt"), kHeadings + QStringList{fields.join(u'\t')});
+        RecordingSink reduced, all;
+        EXPECT_EQ(readDW({path}, reduced).size(), c.night ? 0 : 1) << c.frequency;
+        EXPECT_EQ(readDW({path}, all, true).size(), 1) << c.frequency;
+    }
+}
+
+TEST(DWMigrationReader, ErrorCodeIsReportedAlsoForDroppedLines)
+{
+    QStringList night = dwLine("2013-05-01 22:00:00", "9,000", "7").split(u'\t');
+    night[10] = QStringLiteral("0,00");
+    QTemporaryDir dir;
+    const QString path = writeCaseFile(dir, QStringLiteral("dw.txt"),
+                                       kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "1", "115"),
+                                                               night.join(u'\t')});
+    RecordingSink sink;
+    const QStringList rawData = readDW({path}, sink);
+    EXPECT_EQ(column(rawData, 15), QStringList{"115"});
+    EXPECT_EQ(sink.protocolLines, QStringList({"2013-05-01 12:00:00h - Wechselrichter Fehler: Code 115",
+                                               "2013-05-01 22:00:00h - Wechselrichter Fehler: Code 7"}));
+    EXPECT_EQ(sink.status[2], QStringLiteral("2013-05-01 22:00:00h - Wechselrichter Fehler: Code 7"));
+}
+
+TEST(DWMigrationReader, FaultsEndThePass)
+{
+    struct Case {
+        const char *what;
+        QStringList lines;
+        int samplesBefore;
+    };
+    const Case cases[] = {
+        {"two lines", kHeadings, 0},
+        {"third line names no inverter", kHeadings + QStringList{QStringLiteral("\"2013-05-01 12:00:00\"\tSN")}, 0},
+        {"energy not an integer",
+         kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "1,000"), dwLine("2013-05-01 12:05:00", "1,0x0")}, 1},
+        {"empty energy", kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "")}, 0},
+        {"timestamp without the time", kHeadings + QStringList{dwLine("2013-05-01", "1")}, 0},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = writeCaseFile(dir, QStringLiteral("dw.txt"), c.lines);
+        RecordingSink sink;
+        QStringList rawData;
+        EXPECT_THROW(readerForType(TypeDWMigration)({path}, rawData, sink, ReaderOptions{}), suite::Error) << c.what;
+        EXPECT_EQ(rawData.size(), c.samplesBefore) << c.what;
+    }
+}
+
+TEST(DWMigrationReader, StripQuotes)
+{
+    struct Case {
+        const char *text;
+        const char *stripped;
+    };
+    const Case cases[] = {
+        {"\"SN 123\"", "SN 123"}, {"a\"b", "a b"},   {" \t\"x\" \r", "x"}, {"\"\"", ""},
+        {"\" \"", ""},            {"", ""},          {"TLX Pro", "TLX Pro"}, {"\"a\"\"b\"", "a  b"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(StripQuotes(QString::fromLatin1(c.text)), QString::fromLatin1(c.stripped)) << c.text;
+}

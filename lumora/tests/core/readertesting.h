@@ -1,0 +1,45 @@
+#pragma once
+
+#include "readers.h"
+#include "testdata.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace lumora::test {
+
+// Full paths of the files of a fixture directory, in the order a reading
+// pass hands them to the reader (by name, without regard to case).
+inline QStringList fixtureFiles(const QString &relativeDir)
+{
+    const QDir dir(dataPath(relativeDir));
+    QStringList paths;
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        paths << dir.absoluteFilePath(name);
+    return paths;
+}
+
+inline QStringList expectedLines(const QString &relative) { return suite::readTextLines(dataPath(relative)); }
+
+// A file for a case small enough to stand in the test itself.
+inline QString writeCaseFile(const QTemporaryDir &dir, const QString &name, const QStringList &lines,
+                             const QString &lineEnd = QStringLiteral("\n"))
+{
+    const QString path = dir.filePath(name);
+    suite::writeFileBytes(path, (lines.join(lineEnd) + lineEnd).toUtf8());
+    return path;
+}
+
+// Field n of every line.
+inline QStringList column(const QStringList &lines, int n)
+{
+    QStringList out;
+    for (const QString &line : lines)
+        out << line.split(u';').value(n);
+    return out;
+}
+
+} // namespace lumora::test
