@@ -1,0 +1,6 @@
+#include "mainwindow.h"
+
+int main(int argc, char *argv[])
+{
+    return dlconv::RunMainProgram(argc, argv);
+}

@@ -1,0 +1,153 @@
+#include "datalog.h"
+
+#include "convert.h"
+#include "fields.h"
+#include "textfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <set>
+
+namespace dlconv {
+
+namespace {
+
+// The datalog's timestamp starts after the opening quote: characters 2 to 11
+// (counting from 1) hold the date, 2 to 21 date and time.
+QStringView dateChars(QStringView line) { return line.mid(1, 10); }
+QStringView dateTimeChars(QStringView line) { return line.mid(1, 20); }
+
+QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+QString GetAppDir()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+QString GetLineDate(QStringView line)
+{
+    const QStringList parts = suite::splitFields(dateChars(line), QLatin1Char('-'), suite::SplitRule::Loose);
+    if (parts.size() <= 2)
+        return {};
+    const int day = suite::toInt(parts[0]);
+    const int month = suite::toInt(parts[1]);
+    const int year = suite::toInt(parts[2]);
+    if (!suite::isValidDate(year, month, day))
+        throw suite::ConversionError(QStringLiteral("\"%1\" is not a valid date").arg(dateChars(line)));
+    return QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(twoDigits(month), twoDigits(day));
+}
+
+suite::DateTime GetLineTime(QStringView line)
+{
+    const QStringList parts = suite::splitFields(dateTimeChars(line), QLatin1Char(':'), suite::SplitRule::Loose);
+    if (parts.size() <= 3)
+        return 0.0;
+    suite::DateTime time = 0.0;
+    int hour = 0;
+    int minute = 0;
+    if (!suite::tryToInt(parts[1], hour) || !suite::tryToInt(parts[2], minute)
+        || !suite::tryEncodeTime(hour, minute, 0, 0, time))
+        throw suite::ConversionError(QStringLiteral("\"%1\" is not a valid time").arg(dateTimeChars(line)));
+    return time;
+}
+
+QString CleanHeaderText(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].unicode() <= u' ')
+        --end;
+    QString out;
+    out.reserve(end);
+    for (QChar c : text.first(end)) {
+        if (c.unicode() >= u' ' && c.unicode() <= u'~' && c != QLatin1Char(';'))
+            out += c;
+    }
+    return out;
+}
+
+QString RemoveQuotes(QStringView text)
+{
+    QString out = text.toString();
+    out.remove(QLatin1Char('"'));
+    return out;
+}
+
+QStringList SplitDatalogLine(QStringView line)
+{
+    return suite::splitFields(line, QLatin1Char(','), suite::SplitRule::Loose, QLatin1Char('"'));
+}
+
+bool IsS0Layout(const QStringList &lines)
+{
+    constexpr int kS0Field = 46;
+    for (int i = 6; i <= 12 && i < lines.size(); ++i) {
+        const QStringList fields = SplitDatalogLine(lines[i]);
+        if (fields.size() > kMinDataFields && fields[kS0Field].contains(QLatin1String("S0-")))
+            return true;
+    }
+    return false;
+}
+
+QStringList ReadDatalogLines(const QString &path)
+{
+    QStringList lines = suite::readTextLines(path);
+    if (lines.size() <= kFirstDataLine)
+        throw DatalogError(QStringLiteral("\"%1\" is no datalog: it has %2 lines, but a datalog has %3 header "
+                                          "lines and at least one line of data.")
+                               .arg(path)
+                               .arg(lines.size())
+                               .arg(kHeaderLineCount));
+    return lines;
+}
+
+Datalog ListDatalogDays(const QString &path, QStringList lines, const std::function<void()> &afterLine)
+{
+    Datalog log;
+    log.path = path;
+    log.lines = std::move(lines);
+    const qsizetype count = log.lines.size();
+    if (count <= kFirstDataLine)
+        throw DatalogError(QStringLiteral("\"%1\" is no datalog: it has no line of data.").arg(path));
+
+    std::set<QString> days;
+    for (int i = kFirstDataLine; i < count; ++i) {
+        const QString &line = log.lines[i];
+        QString day;
+        try {
+            day = GetLineDate(line);
+            // A dated line's time becomes the sample's timestamp: check it now,
+            // so that no conversion can fail on it later.
+            if (!day.isEmpty())
+                GetLineTime(line);
+        } catch (const suite::ConversionError &e) {
+            throw DatalogError(QStringLiteral("\"%1\" is no datalog: line %2 holds %3.")
+                                   .arg(path)
+                                   .arg(i + 1)
+                                   .arg(e.message()));
+        }
+        days.insert(day);
+        if (!day.isEmpty())
+            log.dayLines[day].append(i);
+        if (afterLine)
+            afterLine();
+    }
+    for (const QString &day : days)
+        log.days.append(day);
+    log.inverterType = CleanHeaderText(log.lines[1]);
+    log.serial = CleanHeaderText(log.lines[0]);
+    log.s0Layout = IsS0Layout(log.lines);
+    return log;
+}
+
+Datalog LoadDatalog(const QString &path, const std::function<void()> &afterLine)
+{
+    return ListDatalogDays(path, ReadDatalogLines(path), afterLine);
+}
+
+} // namespace dlconv
