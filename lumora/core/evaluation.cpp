@@ -24,6 +24,8 @@ const QString kDaysRecordedBy = QStringLiteral(" Tage aufgezeichnet durch ");
 // A string counts as producing above this AC power (W).
 constexpr int kProductivePower = 100;
 
+constexpr qsizetype kPrefetchAhead = 16;
+
 // The first fields of a sample or summary line, split with the loose rule (a
 // blank also ends a field). Lines the readers write hold neither blanks nor
 // quotes; for them the loose rule is a plain cut at ";", done here without
@@ -35,24 +37,27 @@ public:
     bool split(QStringView line, int need)
     {
         m_general = false;
-        m_count = 0;
         const qsizetype n = line.size();
-        if (n == 0)
-            return need == 0;
-        qsizetype start = 0;
-        for (qsizetype i = 0;; ++i) {
-            if (i == n || line[i] == u';') {
-                m_quick[m_count++] = line.mid(start, i - start);
-                if (m_count >= need || i == n)
+        const QChar *chars = line.data();
+        int count = 0;
+        if (n > 0) {
+            qsizetype start = 0;
+            for (qsizetype i = 0;; ++i) {
+                const char16_t c = i < n ? chars[i].unicode() : u';';
+                if (c == u';') {
+                    m_quick[count++] = QStringView(chars + start, i - start);
+                    if (count >= need || i >= n)
+                        break;
+                    start = i + 1;
+                } else if (c <= u' ' || c == u'"') {
+                    m_general = true;
+                    count = int(qMin<qsizetype>(m_splitter.split(line), kMaxFields));
                     break;
-                start = i + 1;
-            } else if (line[i].unicode() <= u' ' || line[i] == u'"') {
-                m_general = true;
-                m_count = int(qMin<qsizetype>(m_splitter.split(line), kMaxFields));
-                break;
+                }
             }
         }
-        return m_count >= need;
+        m_count = count;
+        return count >= need;
     }
 
     QStringView operator[](int i) const
@@ -286,6 +291,13 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     int monthDays = 1;
     for (qsizetype i = 0; i < rawData.size(); ++i) {
         const QString &line = rawData[i];
+        // The lines lie scattered on the heap and the walk over each is too
+        // long for the processor to reach the next line by itself.
+        if (i + kPrefetchAhead < rawData.size()) {
+            const QChar *ahead = rawData[i + kPrefetchAhead].constData();
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 32); // E_DAY may end in the next cache line
+        }
         const QStringView date = QStringView(line).left(10);
         // The day selector offers the date even when the line is broken.
         if (dates.isEmpty() || dates.last() != date)
