@@ -380,3 +380,21 @@ TEST(Evaluation, ProtocolAndHookOrder)
     EXPECT_EQ(order, (QStringList{"strings 2, 0 protocol lines", "passes 349482, 33 day lines"}));
     EXPECT_EQ(r.closingProtocol.size(), 2);
 }
+
+// Lines with blanks or quotes follow the loose rule: a blank ends a field and
+// blanks beside a separator are skipped, quotes are removed.
+TEST(Evaluation, LooseFieldsInSampleLines)
+{
+    DataModel model;
+    model.RawData = {QStringLiteral("2024-07-01;12:00; 3000 ;\"5000\";35;3456;4100;3400;4000;3300;3900;231;5000;300;6000;0"),
+                     QStringLiteral("2024-07-02 12:00;2500;6000;35;3456;4100;0;0;0;0;231;5000;300;6000;0"),
+                     sample("2024-07-03", "12:00", 50, 7000)};
+    RecordingSink sink;
+    const EvaluationResult r = EvaluateAndPublish(model, plantSettings(), sink);
+    // The second line splits its date and time at the blank, so its fields
+    // stand where they stand in the other lines.
+    EXPECT_EQ(r.portalDayLines, (QStringList{R"(da[dx++]="03.07.24|7000;50")", R"(da[dx++]="02.07.24|6000;2500")",
+                                             R"(da[dx++]="01.07.24|5000;3000")"}));
+    EXPECT_EQ(r.strings.count, 1);
+    EXPECT_EQ(r.strings.zeroPeak, (std::array<bool, 3>{false, true, true}));
+}
