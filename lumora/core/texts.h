@@ -6,8 +6,16 @@
 // of identifier.
 namespace lumora::res {
 
+inline const QString capftppasv = QStringLiteral("Passives FTP");
+inline const QString capftpprot = QStringLiteral("FTP Verbindungsprotokoll");
+inline const QString capftpsv = QStringLiteral("Speichern");
+inline const QString msgaccountmissing = QStringLiteral("Benutzername fehlt!");
+inline const QString msghostmissing = QStringLiteral("Hostname fehlt!");
+inline const QString msgnetzwerk = QStringLiteral("Netzwerk vorhanden?");
+inline const QString msgpswmissing = QStringLiteral("Passwort fehlt!");
 inline const QString rsam = QStringLiteral(" am ");
 inline const QString rsanalyse = QStringLiteral("Analyse");
+inline const QString rsdownldd = QStringLiteral("%s downloaded");
 inline const QString rserrorinv = QStringLiteral("Wechselrichter Fehler");
 inline const QString rsertrag = QStringLiteral("Ertrag");
 inline const QString rslei = QStringLiteral("Leistung");

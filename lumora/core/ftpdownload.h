@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ftpclient.h"
+#include "ftpsession.h"
+#include "reportsink.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lumora {
+
+// The download run that starts every reading pass: fetches the day files the
+// datawarehouse server has and the data directory lacks.
+struct FtpDownloadConfig {
+    bool ftpAllowed = false;        // FTP with the datawarehouse allowed
+    bool noFtpOption = false;       // command-line option "noftp"
+    FtpAccount account;             // the datawarehouse account
+    QString fileFilter;             // ";"-separated masks of the day files
+    QString localDirectory;         // the data directory
+    int inverterType = 0;           // input type (3: SMA Spot)
+    bool noFileList = false;        // no file-name lists in the log
+    int downloadRunCount = 0;       // runs that passed their preconditions so far
+};
+
+struct FtpDownloadResult {
+    bool started = false;           // the preconditions held and the server was asked
+    bool failed = false;            // the listing or a download failed
+    QStringList downloaded;         // names fetched, in the server's order
+    int downloadRunCount = 0;       // the count after this run (at most 100)
+};
+
+inline constexpr int kMaxDownloadRunCount = 100;
+
+// One download run. Everything it finds or fails at goes to the log (the
+// sink's protocol) and status panel 2; it throws nothing. The lamp shows the
+// download while it runs, the error colour after a failed step, and idle at
+// the end. Names that the server reports but that cannot be a file of the data
+// directory ("/", "\", "..", control characters) are skipped with a log line.
+// Every file is fetched binary; a new one appears under its name only when
+// complete. With input type SMA Spot the newest local day file is fetched
+// again on every run and continued from its present length, so that the part
+// the inverter wrote since the last run is added.
+FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClient &client, ReportSink &sink,
+                                       const ShowFtpStatus &showStatus);
+
+// The day files of the data directory that match the filter, as full paths
+// (the directory with a trailing "/" and the name), sorted without regard to
+// letter case.
+QStringList FindLocalDayFiles(const QString &directory, const QString &fileFilter);
+
+} // namespace lumora

@@ -1,0 +1,293 @@
+#include "ftpdownload.h"
+#include "ftptestserver.h"
+#include "readers.h"
+#include "recordingsink.h"
+#include "testdata.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lumora;
+using lumora::test::dataPath;
+using lumora::test::FtpTestServer;
+using lumora::test::RecordingSink;
+using lumora::test::sameLines;
+using lumora::test::SilentListener;
+
+namespace {
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(source, target);
+    }
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every entry of a folder, hidden ones and sub-folders included.
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A download run against the fixture server, with the lamp and the client's
+// status lines recorded.
+class DownloadRun : public ::testing::Test {
+protected:
+    void startServer(const QStringList &serverArgs = {})
+    {
+        server = std::make_unique<FtpTestServer>(serverArgs);
+        ASSERT_TRUE(server->isRunning()) << server->startError().toStdString();
+        copyTree(dataPath(QStringLiteral("ftp/server")), server->homePath());
+        copyTree(dataPath(QStringLiteral("ftp/local")), local.path());
+        config.account.host = server->host();
+    }
+
+    FtpDownloadResult run()
+    {
+        client.ReadTimeout = 2000;
+        client.setStatusHandler([this](const QString &line) { clientLines.append(line); });
+        return DownloadMissingFiles(config, client, sink, [this](FtpLamp state) { lamps.append(state); });
+    }
+
+    QStringList expected(const QString &file) const
+    {
+        QStringList lines = suite::readTextLines(dataPath(QStringLiteral("ftp/") + file));
+        for (QString &line : lines)
+            line.replace(QStringLiteral("{LOCAL}"), local.path()).replace(QStringLiteral("{HOST}"), config.account.host);
+        return lines;
+    }
+
+    void expectNoPassword() const
+    {
+        for (const QStringList *lines : {&sink.protocolLines, &sink.statusHistory[2], &clientLines}) {
+            for (const QString &line : *lines)
+                EXPECT_FALSE(line.contains(FtpTestServer::password)) << line.toStdString();
+        }
+    }
+
+    std::unique_ptr<FtpTestServer> server;
+    QTemporaryDir local;
+    FtpDownloadConfig config{true, false, {QString(), FtpTestServer::user, FtpTestServer::password, QStringLiteral("\\pv\\data")},
+                             QStringLiteral("wr4711-*.csv"), local.path(), TypeTLXPro, false, 0};
+    FtpClient client;
+    RecordingSink sink;
+    QList<FtpLamp> lamps;
+    QStringList clientLines;
+};
+
+} // namespace
+
+TEST_F(DownloadRun, FirstRunFetchesTheMissingFilesSecondRunNothing)
+{
+    startServer();
+    const FtpDownloadResult first = run();
+    EXPECT_TRUE(first.started);
+    EXPECT_FALSE(first.failed);
+    EXPECT_TRUE(sameLines(expected(QStringLiteral("expected_first_run.txt")), sink.protocolLines));
+    EXPECT_EQ(first.downloaded, (QStringList{"wr4711-240613213000.csv", "wr4711-240614213000.csv",
+                                             "wr4711-240615213000.csv"}));
+    EXPECT_EQ(first.downloadRunCount, 1);
+    EXPECT_EQ(sink.status[2], QStringLiteral("wr4711-240615213000.csv downloaded"));
+    EXPECT_EQ(lamps, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Idle}));
+    EXPECT_FALSE(client.Connected());
+    // Byte for byte: CRLF line ends survive the transfer.
+    EXPECT_EQ(readAll(local.filePath(QStringLiteral("wr4711-240614213000.csv"))),
+              readAll(server->homePath(QStringLiteral("pv/data/wr4711-240614213000.csv"))));
+    // The name that differs only in case was not fetched beside the local copy.
+    EXPECT_EQ(entries(local.path()), (QStringList{"wr4711-240611213000.csv", "wr4711-240612213000.csv",
+                                                  "wr4711-240613213000.csv", "wr4711-240614213000.csv",
+                                                  "wr4711-240615213000.csv"}));
+
+    sink.protocolLines.clear();
+    config.downloadRunCount = first.downloadRunCount;
+    config.account.folder = QStringLiteral("\\pv\\data");
+    const FtpDownloadResult second = run();
+    EXPECT_TRUE(sameLines(expected(QStringLiteral("expected_second_run.txt")), sink.protocolLines));
+    EXPECT_TRUE(second.downloaded.isEmpty());
+    EXPECT_EQ(second.downloadRunCount, 2);
+    expectNoPassword();
+}
+
+TEST_F(DownloadRun, FileListsOnlyInTheFirstRunAndNeverWhenSwitchedOff)
+{
+    startServer();
+    config.noFileList = true;
+    run();
+    EXPECT_FALSE(sink.protocolLines.contains(QStringLiteral("wr4711-240612213000.csv")));
+    EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("5 files on FTP server:")));
+    EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("2 files in local directory:")));
+
+    // The count stops at 100.
+    config.noFileList = false;
+    config.downloadRunCount = kMaxDownloadRunCount;
+    EXPECT_EQ(run().downloadRunCount, kMaxDownloadRunCount);
+    config.downloadRunCount = kMaxDownloadRunCount - 1;
+    EXPECT_EQ(run().downloadRunCount, kMaxDownloadRunCount);
+}
+
+TEST_F(DownloadRun, MissingPreconditionsMakeNoConnection)
+{
+    startServer();
+    const FtpDownloadConfig good = config;
+    struct Case {
+        const char *what;
+        std::function<void(FtpDownloadConfig &)> spoil;
+    };
+    const Case cases[] = {
+        {"FTP not allowed", [](FtpDownloadConfig &c) { c.ftpAllowed = false; }},
+        {"no host", [](FtpDownloadConfig &c) { c.account.host.clear(); }},
+        {"no user", [](FtpDownloadConfig &c) { c.account.user.clear(); }},
+        {"no password", [](FtpDownloadConfig &c) { c.account.password.clear(); }},
+        {"no data directory", [](FtpDownloadConfig &c) { c.localDirectory.clear(); }},
+        {"option noftp", [](FtpDownloadConfig &c) { c.noFtpOption = true; }},
+    };
+    for (const Case &c : cases) {
+        config = good;
+        c.spoil(config);
+        sink.protocolLines.clear();
+        const FtpDownloadResult result = run();
+        EXPECT_FALSE(result.started) << c.what;
+        EXPECT_EQ(result.downloadRunCount, 0) << c.what;
+        EXPECT_EQ(sink.protocolLines, QStringList{"FTP not allowed or missing parameter!"}) << c.what;
+        EXPECT_TRUE(clientLines.isEmpty()) << c.what << ": " << clientLines.join(u'|').toStdString();
+        EXPECT_TRUE(lamps.isEmpty()) << c.what;
+    }
+    EXPECT_EQ(entries(local.path()).size(), 2);
+}
+
+TEST_F(DownloadRun, FolderFormsReachTheSameFolder)
+{
+    startServer();
+    for (const char *folder : {"\\pv\\data", "/pv/data/", "pv/data", " pv/data/ "}) {
+        config.account.folder = QString::fromUtf8(folder);
+        sink.protocolLines.clear();
+        const FtpDownloadResult result = run();
+        EXPECT_FALSE(result.failed) << folder << ": " << sink.protocolLines.join(u'|').toStdString();
+        EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("5 files on FTP server:"))) << folder;
+        EXPECT_TRUE(clientLines.contains(QStringLiteral("250 \"/pv/data\" is the current directory."))) << folder;
+        clientLines.clear();
+    }
+}
+
+TEST_F(DownloadRun, WrongPasswordIsTheListFailureWithTheRedLamp)
+{
+    startServer();
+    config.account.password = QStringLiteral("not-the-password");
+    const FtpDownloadResult result = run();
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.downloadRunCount, 1);
+    const QString failure = QStringLiteral("Exception from FTP command \"list\": 530 Authentication failed.");
+    EXPECT_EQ(sink.status[2], failure);
+    const QStringList tail = sink.protocolLines.mid(7);
+    EXPECT_EQ(tail, (QStringList{failure, "FTP download done at   : 12:00:00"}));
+    EXPECT_EQ(lamps, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Error, FtpLamp::Idle}));
+    EXPECT_FALSE(client.Connected());
+    for (const QString &line : clientLines)
+        EXPECT_FALSE(line.contains(QStringLiteral("not-the-password"))) << line.toStdString();
+}
+
+TEST_F(DownloadRun, SilentServerEndsInTheReadTimeout)
+{
+    SilentListener silent;
+    ASSERT_GT(silent.port(), 0);
+    config.account.host = silent.host();
+    client.ReadTimeout = 1000;
+    QElapsedTimer clock;
+    clock.start();
+    const FtpDownloadResult result =
+        DownloadMissingFiles(config, client, sink, [this](FtpLamp state) { lamps.append(state); });
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(result.failed);
+    EXPECT_TRUE(sink.status[2].startsWith(QStringLiteral("Exception from FTP command \"list\": "))) << sink.status[2].toStdString();
+    EXPECT_EQ(lamps, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Error, FtpLamp::Idle}));
+}
+
+TEST_F(DownloadRun, CutTransferStopsTheRunAndLeavesNoMatchingFile)
+{
+    startServer({QStringLiteral("--cut"), QStringLiteral("wr4711-240614213000.csv")});
+    const FtpDownloadResult result = run();
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.downloaded, QStringList{"wr4711-240613213000.csv"});
+    const QString target = local.path() + QStringLiteral("/wr4711-240614213000.csv");
+    EXPECT_TRUE(sink.status[2].startsWith(QStringLiteral("Exception from FTP command \"get\": ")));
+    EXPECT_TRUE(sink.status[2].endsWith(QStringLiteral(" at file ") + target)) << sink.status[2].toStdString();
+    EXPECT_EQ(sink.protocolLines.constLast(), sink.status[2]);
+    EXPECT_EQ(lamps, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Error, FtpLamp::Idle}));
+    // Neither the cut file nor a partial copy of it under any name.
+    EXPECT_EQ(entries(local.path()), (QStringList{"wr4711-240611213000.csv", "wr4711-240612213000.csv",
+                                                  "wr4711-240613213000.csv"}));
+}
+
+TEST_F(DownloadRun, UnsafeNamesFromTheServerAreSkipped)
+{
+    startServer({QStringLiteral("--fake-name"), QStringLiteral("wr4711-x/../../evil.csv"),
+                 QStringLiteral("--fake-name"), QStringLiteral("wr4711-..\\240698.csv"),
+                 QStringLiteral("--fake-name"), QStringLiteral("wr4711-240697\x07.csv")});
+    QTemporaryDir parent;
+    config.localDirectory = parent.filePath(QStringLiteral("data"));
+    QDir().mkpath(config.localDirectory);
+    copyTree(local.path(), config.localDirectory);
+    const FtpDownloadResult result = run();
+    EXPECT_FALSE(result.failed) << sink.protocolLines.join(u'|').toStdString();
+    EXPECT_EQ(result.downloaded.size(), 3);
+    for (const char *line : {"Skipped file name from server: \"wr4711-x/../../evil.csv\"",
+                             "Skipped file name from server: \"wr4711-..\\240698.csv\"",
+                             "Skipped file name from server: \"wr4711-240697\\x07.csv\""})
+        EXPECT_TRUE(sink.protocolLines.contains(QString::fromUtf8(line))) << line;
+    EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("5 files on FTP server:")));
+    EXPECT_EQ(entries(parent.path()), QStringList{"data"});
+}
+
+TEST_F(DownloadRun, SmaSpotNewestFileIsContinuedInPlace)
+{
+    startServer();
+    const QByteArray day1 = "Datum;Zeit;Pac\r\n01.01.2024;12:00;1500\r\n";
+    const QByteArray day2 = "Datum;Zeit;Pac\r\n02.01.2024;10:00;800\r\n02.01.2024;10:05;950\r\n";
+    server->putFile(QStringLiteral("spot/spot-20240101.csv"), day1);
+    server->putFile(QStringLiteral("spot/spot-20240102.csv"), day2);
+    QFile::remove(local.filePath(QStringLiteral("wr4711-240611213000.csv")));
+    QFile::remove(local.filePath(QStringLiteral("wr4711-240612213000.csv")));
+    suite::writeFileBytes(local.filePath(QStringLiteral("spot-20240101.csv")), day1);
+    suite::writeFileBytes(local.filePath(QStringLiteral("spot-20240102.csv")), day2.left(day2.indexOf("02.01.2024;10:05")));
+    config.inverterType = TypeSMASpot;
+    config.fileFilter = QStringLiteral("spot-*.csv");
+    config.account.folder = QStringLiteral("spot");
+
+    const FtpDownloadResult result = run();
+    EXPECT_FALSE(result.failed) << sink.protocolLines.join(u'|').toStdString();
+    EXPECT_EQ(result.downloaded, QStringList{"spot-20240102.csv"});
+    EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("1 files in local directory:")));
+    EXPECT_EQ(readAll(local.filePath(QStringLiteral("spot-20240102.csv"))), day2);
+    EXPECT_EQ(readAll(local.filePath(QStringLiteral("spot-20240101.csv"))), day1);
+}
+
+TEST_F(DownloadRun, SmaSpotWithoutResumeReportsTheExistingFile)
+{
+    startServer({QStringLiteral("--no-rest")});
+    server->putFile(QStringLiteral("spot/spot-20240102.csv"), "full day\r\n");
+    suite::writeFileBytes(local.filePath(QStringLiteral("spot-20240102.csv")), "half");
+    config.inverterType = TypeSMASpot;
+    config.fileFilter = QStringLiteral("spot-*.csv");
+    config.account.folder = QStringLiteral("spot");
+    const FtpDownloadResult result = run();
+    EXPECT_TRUE(result.failed);
+    EXPECT_TRUE(sink.status[2].startsWith(QStringLiteral("Exception from FTP command \"get\": Destination file already exists")))
+        << sink.status[2].toStdString();
+    EXPECT_EQ(readAll(local.filePath(QStringLiteral("spot-20240102.csv"))), QByteArray("half"));
+}
