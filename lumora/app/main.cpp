@@ -1,13 +1,23 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "mainwindow.h"
 
-int main(int argc, char *argv[])
+#include <QApplication>
+
+namespace {
+
+int RunMainProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumora"));
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("Form1"));
-    window.resize(937, 780);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationDisplayName(QStringLiteral("Danfoss Inverter"));
+    TForm1 form(QApplication::arguments());
+    form.show();
+    const int status = app.exec();
+    return form.exitStatus() != 0 ? form.exitStatus() : status;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return RunMainProgram(argc, argv);
 }

@@ -1,0 +1,11 @@
+#include "daypage.h"
+
+#include "mainwindow.h"
+
+void DayPage::refresh()
+{
+}
+
+void DayPage::clear()
+{
+}

@@ -1,0 +1,598 @@
+#include "mainwindow.h"
+
+#include "appinfo.h"
+#include "busycursor.h"
+#include "convert.h"
+#include "datetime.h"
+#include "daypage.h"
+#include "errorreport.h"
+#include "evaluationpage.h"
+#include "ftppage.h"
+#include "protocolhighlighter.h"
+#include "readingrun.h"
+#include "settingspage.h"
+#include "texts.h"
+#include "ui_mainwindow.h"
+#include "windowtexts.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+constexpr int kSettingsPage = 5;
+constexpr int kMonthPage = 1;
+constexpr int kStartDelayMs = 50;
+constexpr int kMinuteMs = 60000;
+} // namespace
+
+TForm1::TForm1(const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::TForm1)
+    , Options(CommandLineOptions::parse(arguments))
+{
+    ui->setupUi(this);
+    tmrStart = new QTimer(this);
+    tmrStart->setObjectName(QStringLiteral("tmrStart"));
+    SynAnySyn1 = new ProtocolHighlighter(ui->SynMemo1->document());
+    SynAnySyn1->setObjectName(QStringLiteral("SynAnySyn1"));
+    createStatusBar();
+    createPopupMenus();
+
+    settingsPage = std::make_unique<SettingsPage>(*this);
+    ftpPage = std::make_unique<FtpPage>(*this);
+    evaluationPage = std::make_unique<EvaluationPage>(*this);
+    dayPage = std::make_unique<DayPage>(*this);
+
+    connectStartSection();
+    connectDaySection();
+    connectMonthSection();
+    connectYearSection();
+    connectStatisticsSection();
+    connectComparisonSection();
+    connectSimulationSection();
+    connectSettingsSection();
+    connectColourSection();
+    connectFtpSection();
+    connectEvaluationSection();
+    connectTextsSection();
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+    delete ui;
+}
+
+// ============================================================================
+// Shared window routines
+// ============================================================================
+
+void TForm1::createStatusBar()
+{
+    static const int widths[3] = {100, 150, 50};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels[i]->setMinimumWidth(widths[i]);
+        if (i < 2)
+            m_panels[i]->setFixedWidth(widths[i]);
+        ui->StatusBar1->addWidget(m_panels[i], i == 2 ? 1 : 0);
+    }
+}
+
+void TForm1::createPopupMenus()
+{
+    const QString save = QStringLiteral("Als Bild speichern...");
+    const QString copy = QStringLiteral("In Zwischenablage kopieren");
+    auto makeMenu = [this](const QString &name) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(name);
+        return menu;
+    };
+    auto makeItem = [](QMenu *menu, const QString &name, const QString &text) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(name);
+        return action;
+    };
+    PopupMenu1 = makeMenu(QStringLiteral("PopupMenu1"));
+    MenuItem1 = makeItem(PopupMenu1, QStringLiteral("MenuItem1"), save);
+    MenuItem6 = makeItem(PopupMenu1, QStringLiteral("MenuItem6"), copy);
+    PopupMenu2 = makeMenu(QStringLiteral("PopupMenu2"));
+    MenuItem2 = makeItem(PopupMenu2, QStringLiteral("MenuItem2"), save);
+    MenuItem7 = makeItem(PopupMenu2, QStringLiteral("MenuItem7"), copy);
+    MenuItem3 = makeItem(PopupMenu2, QStringLiteral("MenuItem3"), QStringLiteral("Ertragskorrektur"));
+    PopupMenu3 = makeMenu(QStringLiteral("PopupMenu3"));
+    MenuItem4 = makeItem(PopupMenu3, QStringLiteral("MenuItem4"), save);
+    MenuItem8 = makeItem(PopupMenu3, QStringLiteral("MenuItem8"), copy);
+
+    const std::pair<QWidget *, QMenu *> charts[] = {
+        {ui->chTag, PopupMenu2}, {ui->chMonat, PopupMenu1}, {ui->chJahr, PopupMenu1},
+        {ui->chStat, PopupMenu1}, {ui->chSplw, PopupMenu3}};
+    for (const auto &[chart, menu] : charts) {
+        connect(chart, &QWidget::customContextMenuRequested, this,
+                [chart, menu](const QPoint &pos) { menu->popup(chart->mapToGlobal(pos)); });
+    }
+}
+
+QLabel *TForm1::statusPanel(int panel) const
+{
+    return (panel >= 0 && panel < 3) ? m_panels[panel] : nullptr;
+}
+
+QString TForm1::statusText(int panel) const
+{
+    const QLabel *label = statusPanel(panel);
+    return label ? label->text() : QString();
+}
+
+void TForm1::setStatusText(int panel, const QString &text)
+{
+    if (QLabel *label = statusPanel(panel))
+        label->setText(text);
+}
+
+void TForm1::protocol(const QString &line)
+{
+    ui->SynMemo1->appendPlainText(line);
+}
+
+bool TForm1::runReadingRequest(const std::function<void()> &work)
+{
+    // The pass lets pending events run between files; a timer tick, an
+    // activation or a click then must not start a second pass on the same
+    // lists.
+    if (m_reading)
+        return false;
+    m_reading = true;
+    runGuarded(*this, work);
+    m_reading = false;
+    if (m_closePending) {
+        m_closePending = false;
+        close();
+    }
+    return true;
+}
+
+void TForm1::requestClose()
+{
+    if (m_reading)
+        m_closePending = true;
+    else
+        close();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_setUpDone)
+        return;
+    m_setUpDone = true;
+    // The set-up runs once the settings file has been read, so that the
+    // controls show the stored values.
+    runGuarded(*this, [this] {
+        settingsPage->readSettingsFile();
+        FormCreate();
+    });
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_setUpDone)
+        FormActivate();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_reading) {
+        // Closed during a pass: the window closes when the pass has ended.
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
+    runGuarded(*this, [this] { settingsPage->writeSettingsFile(); });
+    event->accept();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->pcMain->tabBar() && event->type() == QEvent::MouseButtonRelease)
+        pcMainMouseUp();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FormDestroy()
+{
+    if (ftpPage && ftpPage->isConnected())
+        ftpPage->DisconnectFTP();
+    Model.clear();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+// ============================================================================
+// Start-up and reading run
+// ============================================================================
+
+void TForm1::connectStartSection()
+{
+    connect(tmrStart, &QTimer::timeout, this, &TForm1::tmrStartTimer);
+    connect(ui->btnEinlesen, &QPushButton::clicked, this, &TForm1::btnEinlesenClick);
+    connect(ui->RadioGroup6, &RadioGroup::itemClicked, this, &TForm1::RadioGroup6Click);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
+    connect(ui->pcMain, &QTabWidget::currentChanged, this, &TForm1::pcMainChange);
+    connect(ui->pcSettings, &QTabWidget::currentChanged, this, &TForm1::pcSettingsChange);
+    ui->pcMain->tabBar()->installEventFilter(this);
+}
+
+void TForm1::FormCreate()
+{
+    // 1. Qt's widgets are double-buffered already.
+
+    // 2. Protocol header.
+    ui->SynMemo1->clear();
+    protocol(Options.programPath + QStringLiteral("  ") + lumora::kVersionText);
+    for (const QString &parameter : Options.parameters)
+        protocol(parameter);
+    protocol(QStringLiteral("Start  : ")
+             + suite::formatDateTime(u"yyyy-mm-dd hh:nn:ss", suite::fromQDateTime(Sink.now())));
+    protocol(QString());
+
+    // 3. Selector placeholders.
+    {
+        const QSignalBlocker b1(ui->cbAuswerteTag), b2(ui->cbMonat), b3(ui->cbJahr);
+        ui->cbAuswerteTag->setEditText(QStringLiteral("Day"));
+        ui->cbMonat->setEditText(QStringLiteral("Month"));
+        ui->cbJahr->setEditText(QStringLiteral("Year"));
+    }
+    ui->DateEdit1->setEnabled(false);
+    DownloadRunCount = 0;
+
+    // 4. Texts; the simulation limit 70 %.
+    ApplyWindowTexts(*this);
+    ui->RadioGroup7->setItemIndex(2);
+
+    // 5. Fresh lists.
+    Model.clear();
+
+    // 6.
+    RestoreMode = 0;
+    ui->cbAuswerteTag->setStyleSheet(QString());
+    ui->cbxTagblau->setVisible(false);
+
+    // 7. Stored values from DatawarehouseRoot to FTPReadTimeout.
+    settingsPage->restoreStoredValues();
+    m_inverterType = ui->RadioGroup6->itemIndex();
+
+    // 8. Restoring a day file exists for the datawarehouse format only.
+    ui->btnTag->setVisible(ui->RadioGroup6->itemIndex() == lumora::TypeTLXPro);
+
+    // 9. FTP client.
+    const int timeoutMs = ui->SpinEdit4->value() * 1000;
+    ftpPage->setClientOptions(ui->cbPassivFTP->isChecked(), timeoutMs, timeoutMs);
+
+    // 10. Money labels; the day-view mode.
+    ApplyMoneyLabels(*this);
+    ui->RadioGroup2->setItemIndex(suite::toInt(XMLPropStorage1.value(lumora::key::Tagesanzeige)));
+
+    // 11. Month names as grid titles and protocol keywords.
+    for (int month = 1; month <= 12; ++month) {
+        const QString name = suite::shortMonthName(month);
+        ui->StringGrid1->setHorizontalHeaderItem(month - 1, new QTableWidgetItem(name));
+        SynAnySyn1->addKeyword(name.toUpper());
+    }
+
+    // 12.
+    SimulationShown = 0;
+
+    // 13. The remaining stored values.
+    settingsPage->restoreRemainingValues();
+
+    // 14. Status panels and caption.
+    setStatusText(0, XMLPropStorage1.value(lumora::key::InverterName));
+    setStatusText(1, XMLPropStorage1.value(lumora::key::InverterID));
+    setStatusText(2, ui->deLocal->text());
+    setWindowTitle(lumora::res::capform + statusText(1));
+
+    // 15. The homepage account fields follow cbSameAccount with the stored
+    // values (settings page, step 13).
+
+    // 16. Enable states.
+    const QString dataDir = ui->deLocal->text();
+    ui->btnEinlesen->setEnabled(!dataDir.isEmpty() && QFileInfo(dataDir).isDir());
+    for (QWidget *w : {static_cast<QWidget *>(ui->btnSave), static_cast<QWidget *>(ui->btnBackup),
+                       static_cast<QWidget *>(ui->btnSimu), static_cast<QWidget *>(ui->btnArch),
+                       static_cast<QWidget *>(ui->btnStarten), static_cast<QWidget *>(ui->RadioGroup3)})
+        w->setEnabled(false);
+    ui->btnLoad->setEnabled(
+        QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("rawdata.csv"))).isFile());
+
+    // 17. The settings page shown last.
+    ui->pcSettings->setCurrentIndex(suite::toInt(XMLPropStorage1.value(lumora::key::LastOptSheet)));
+
+    // 18. Start page.
+    int page = suite::toInt(XMLPropStorage1.value(lumora::key::LastTabSheet));
+    if (Options.options)
+        page = kSettingsPage;
+    if (Options.month)
+        page = kMonthPage;
+    LastMainPage = page;
+    if (dataDir.isEmpty()) {
+        page = kSettingsPage;
+        ui->pcSettings->setCurrentIndex(0);
+    } else {
+        SaveDialog1Directory = dataDir;
+    }
+    {
+        const QSignalBlocker blocker(ui->pcMain);
+        ui->pcMain->setCurrentIndex(page);
+    }
+
+    // 19.
+    ShowPageHint();
+}
+
+void TForm1::FormActivate()
+{
+    if (LastMainPage != kSettingsPage)
+        tmrStart->start(kStartDelayMs);
+}
+
+void TForm1::tmrStartTimer()
+{
+    tmrStart->stop();
+    const int period = ui->spePeriod->value();
+    if (period > 0)
+        tmrStart->start(period * kMinuteMs);
+    if (m_reading)
+        return; // a tick during a pass is dropped; the reload period stays armed
+    if (period > 0)
+        ui->SynMemo1->clear();
+    runReadingRequest([this] {
+        ftpPage->DownloadMissingFiles();
+        ReadAllData();
+    });
+}
+
+void TForm1::btnEinlesenClick()
+{
+    if (m_reading)
+        return;
+    RestoreMode = 0;
+    tmrStart->stop();
+    ui->cbAuswerteTag->setStyleSheet(QString());
+    runReadingRequest([this] {
+        ftpPage->DownloadMissingFiles();
+        ReadAllData();
+    });
+    const int period = ui->spePeriod->value();
+    if (period >= 1 && !Model.RawData.isEmpty())
+        tmrStart->start(period * kMinuteMs);
+}
+
+void TForm1::RadioGroup6Click(int index)
+{
+    if (m_reading) {
+        // The running pass works with the old reader on the same lists.
+        const QSignalBlocker blocker(ui->RadioGroup6);
+        ui->RadioGroup6->setItemIndex(m_inverterType);
+        QApplication::beep();
+        return;
+    }
+    m_inverterType = index;
+    RestoreMode = 0;
+    ui->btnTag->setVisible(index == lumora::TypeTLXPro);
+    tmrStart->stop();
+    ui->cbAuswerteTag->setStyleSheet(QString());
+    XMLPropStorage1.setValue(lumora::key::InverterType, QString::number(index));
+    // The next pass reads every day file again with the new reader.
+    Model.RawData.clear();
+    Model.DaysHist.clear();
+    Model.ReadFileList.clear();
+}
+
+void TForm1::ReadAllData()
+{
+    const BusyCursor busy;
+    // Under "stop" the program ends with its first pass, whatever it found
+    // and also when an error ended it.
+    struct EndOfPass {
+        TForm1 &form;
+        ~EndOfPass()
+        {
+            if (form.Options.stop)
+                form.requestClose();
+        }
+    } endOfPass{*this};
+
+    lumora::ReadingRunConfig config;
+    config.directory = ui->deLocal->text();
+    config.filter = ui->edFilter->text();
+    config.inverterType = ui->RadioGroup6->itemIndex();
+    config.readerOptions.noReduction = ui->CheckBox13->isChecked();
+    config.reader = ReaderOverride;
+
+    const lumora::ReadingRunResult result = lumora::RunReadingPass(config, Model, Sink);
+    if (result.outcome != lumora::ReadingRunResult::FilesRead)
+        return;
+
+    {
+        const QSignalBlocker b1(ui->cbAuswerteTag), b2(ui->cbMonat), b3(ui->cbJahr);
+        ui->cbAuswerteTag->clear();
+        ui->cbMonat->clear();
+        ui->cbJahr->clear();
+    }
+    ui->DateEdit1->setEnabled(false);
+
+    evaluationPage->EvaluateAndPublish(true);
+
+    if (!Model.RawData.isEmpty())
+        setStatusText(2, QStringLiteral("Stand: ") + Model.RawData.last().mid(11, 5) + lumora::res::rsuhr);
+
+    for (QWidget *w : {static_cast<QWidget *>(ui->btnSave), static_cast<QWidget *>(ui->btnBackup),
+                       static_cast<QWidget *>(ui->btnSimu), static_cast<QWidget *>(ui->btnArch),
+                       static_cast<QWidget *>(ui->btnStarten), static_cast<QWidget *>(ui->RadioGroup3)})
+        w->setEnabled(true);
+}
+
+// ============================================================================
+// Status bar, pages, small commands
+// ============================================================================
+
+void TForm1::ShowPageHint()
+{
+    namespace res = lumora::res;
+    switch (ui->pcMain->currentIndex()) {
+    case 0:
+        setStatusText(2, res::rstagesaw);
+        break;
+    case 1:
+        setStatusText(2, res::rsmonatsaw);
+        break;
+    case 2:
+        setStatusText(2, res::rsjahresaw);
+        break;
+    case 3:
+        setStatusText(2, res::rsstatistikerz + QStringLiteral(".."));
+        break;
+    case kSettingsPage:
+        switch (ui->pcSettings->currentIndex()) {
+        case 0:
+            setStatusText(2, res::rsumgvar);
+            break;
+        case 1:
+            setStatusText(2, res::rseinst + QStringLiteral(" / ") + res::rstools);
+            break;
+        case 2:
+            setStatusText(2, res::rsftpzugein);
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break; // comparison and string plan keep the previous text
+    }
+    // The month comparison of the statistics page is redrawn by the
+    // statistics section when it is stale.
+    setStatusText(0, XMLPropStorage1.value(lumora::key::InverterName));
+    setStatusText(1, XMLPropStorage1.value(lumora::key::InverterID));
+}
+
+void TForm1::pcMainChange(int index)
+{
+    Q_UNUSED(index);
+    ShowPageHint();
+}
+
+void TForm1::pcMainMouseUp()
+{
+    const int index = ui->pcMain->currentIndex();
+    XMLPropStorage1.setValue(lumora::key::LastTabSheet, QString::number(index));
+    LastMainPage = index;
+}
+
+void TForm1::pcSettingsChange(int index)
+{
+    XMLPropStorage1.setValue(lumora::key::LastOptSheet, QString::number(index));
+}
+
+void TForm1::btnCloseClick()
+{
+    requestClose();
+}
+
+// ============================================================================
+// Day page
+// ============================================================================
+
+void TForm1::connectDaySection()
+{
+}
+
+// ============================================================================
+// Month page
+// ============================================================================
+
+void TForm1::connectMonthSection()
+{
+}
+
+// ============================================================================
+// Year page
+// ============================================================================
+
+void TForm1::connectYearSection()
+{
+}
+
+// ============================================================================
+// Statistics page
+// ============================================================================
+
+void TForm1::connectStatisticsSection()
+{
+}
+
+// ============================================================================
+// Comparison page
+// ============================================================================
+
+void TForm1::connectComparisonSection()
+{
+}
+
+// ============================================================================
+// Simulation
+// ============================================================================
+
+void TForm1::connectSimulationSection()
+{
+}
+
+// ============================================================================
+// Settings page
+// ============================================================================
+
+void TForm1::connectSettingsSection()
+{
+}
+
+// ============================================================================
+// Colours
+// ============================================================================
+
+void TForm1::connectColourSection()
+{
+}
+
+// ============================================================================
+// FTP
+// ============================================================================
+
+void TForm1::connectFtpSection()
+{
+}
+
+// ============================================================================
+// Evaluation, raw state, backups, archive
+// ============================================================================
+
+void TForm1::connectEvaluationSection()
+{
+}
+
+// ============================================================================
+// Texts and small commands
+// ============================================================================
+
+void TForm1::connectTextsSection()
+{
+}

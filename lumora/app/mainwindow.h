@@ -1,0 +1,165 @@
+#pragma once
+
+#include "commandline.h"
+#include "model.h"
+#include "readers.h"
+#include "settingskeys.h"
+#include "settingsstore.h"
+#include "windowsink.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class ProtocolHighlighter;
+class SettingsPage;
+class FtpPage;
+class EvaluationPage;
+class DayPage;
+
+namespace Ui {
+class TForm1;
+}
+
+// The main window of Lumora. It owns the form, the four lists, the settings
+// store and the page controllers; its handlers stay thin and forward to the
+// controllers. Each concern has its own section below (and in
+// mainwindow.cpp) where its handlers and connections go.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(const QStringList &arguments, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    Ui::TForm1 *ui;
+    lumora::DataModel Model;
+    suite::SettingsStore XMLPropStorage1{lumora::settingDefinitions()};
+    CommandLineOptions Options;
+    WindowSink Sink{*this};
+
+    // State the window keeps between handlers.
+    int LastMainPage = 0;          // main page chosen at start, later the page last clicked
+    int RestoreMode = 0;           // 1 while a day restored from a backup is shown
+    int DownloadRunCount = 0;      // download runs since start, up to 100
+    int SimulationShown = 0;       // 1 while the statistics chart shows the simulation
+    int MonthComparisonStale = 0;  // 1 when the month comparison must be drawn again
+    int ActiveStringCount = 0;     // strings found active by the evaluation
+
+    QTimer *tmrStart = nullptr;
+    QString SaveDialog1Directory;  // where the save dialog starts
+
+    // Context menus of the charts.
+    QMenu *PopupMenu1 = nullptr;   // month, year, statistics: MenuItem1 save, MenuItem6 copy
+    QMenu *PopupMenu2 = nullptr;   // day: MenuItem2 save, MenuItem7 copy, MenuItem3 yield correction
+    QMenu *PopupMenu3 = nullptr;   // comparison: MenuItem4 save, MenuItem8 copy
+    QAction *MenuItem1 = nullptr;
+    QAction *MenuItem2 = nullptr;
+    QAction *MenuItem3 = nullptr;
+    QAction *MenuItem4 = nullptr;
+    QAction *MenuItem6 = nullptr;
+    QAction *MenuItem7 = nullptr;
+    QAction *MenuItem8 = nullptr;
+
+    std::unique_ptr<SettingsPage> settingsPage;
+    std::unique_ptr<FtpPage> ftpPage;
+    std::unique_ptr<EvaluationPage> evaluationPage;
+    std::unique_ptr<DayPage> dayPage;
+
+    ProtocolHighlighter *SynAnySyn1 = nullptr;
+
+    // Stands in for the reader of the inverter type (tests, benchmarks).
+    lumora::ReaderFunction ReaderOverride = nullptr;
+
+    // ---- shared window routines -------------------------------------------
+    QLabel *statusPanel(int panel) const;
+    QString statusText(int panel) const;
+    void setStatusText(int panel, const QString &text);
+    void protocol(const QString &line);
+
+    // Exit status of the program (non-zero after an error under "stop").
+    int exitStatus() const { return m_exitStatus; }
+    void setExitStatus(int status) { m_exitStatus = status; }
+
+    // True while a reading request (download, pass, evaluation) runs.
+    bool isReading() const { return m_reading; }
+    // Runs one reading request unless one is running already; a request
+    // arriving during a pass is ignored (returns false). Errors are shown
+    // through the shared error routine.
+    bool runReadingRequest(const std::function<void()> &work);
+    // Closes the window, after the running pass when one is running.
+    void requestClose();
+    // True once the set-up has run (first show).
+    bool isSetUp() const { return m_setUpDone; }
+
+    // ---- start-up and reading run ------------------------------------------
+    void FormCreate();
+    void FormActivate();
+    void tmrStartTimer();
+    void btnEinlesenClick();
+    void RadioGroup6Click(int index);
+    void ReadAllData();
+
+    // ---- status bar, pages, small commands ----------------------------------
+    void ShowPageHint();
+    void pcMainChange(int index);
+    void pcMainMouseUp();
+    void pcSettingsChange(int index);
+    void btnCloseClick();
+
+    // ---- day page -----------------------------------------------------------
+
+    // ---- month page ---------------------------------------------------------
+
+    // ---- year page ----------------------------------------------------------
+
+    // ---- statistics page ----------------------------------------------------
+
+    // ---- comparison page ----------------------------------------------------
+
+    // ---- simulation ---------------------------------------------------------
+
+    // ---- settings page ------------------------------------------------------
+
+    // ---- colours ------------------------------------------------------------
+
+    // ---- FTP ----------------------------------------------------------------
+
+    // ---- evaluation, raw state, backups, archive -----------------------------
+
+    // ---- texts and small commands -------------------------------------------
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createStatusBar();
+    void createPopupMenus();
+    void connectStartSection();
+    void connectDaySection();
+    void connectMonthSection();
+    void connectYearSection();
+    void connectStatisticsSection();
+    void connectComparisonSection();
+    void connectSimulationSection();
+    void connectSettingsSection();
+    void connectColourSection();
+    void connectFtpSection();
+    void connectEvaluationSection();
+    void connectTextsSection();
+    void FormDestroy();
+
+    QLabel *m_panels[3] = {nullptr, nullptr, nullptr};
+    bool m_setUpDone = false;
+    bool m_reading = false;
+    bool m_closePending = false;
+    int m_inverterType = 0;
+    int m_exitStatus = 0;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model.h"
+#include "readers.h"
+#include "reportsink.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace lumora {
+
+// File-name masks as the platform's file search knows them: "*" stands for
+// any run of characters, "?" for exactly one; letters compare without case.
+bool MatchesMask(QStringView name, QStringView mask);
+// A filter is a list of masks separated by ";"; a name matches when one of
+// its non-empty masks matches. An empty filter matches nothing.
+bool MatchesFileFilter(QStringView name, QStringView filter);
+
+// Full paths of the files (no subdirectories) of a directory whose names
+// match the filter, in the reading order: sorted without regard to case by
+// full path, which puts the day files of one account in date order. An empty
+// or missing directory and an empty filter find nothing.
+QStringList FindDayFiles(const QString &directory, const QString &filter);
+
+// Name of the day-summary file of archived days in the data directory.
+inline const QString kDaysHistFileName = QStringLiteral("arch_days_hist.csv");
+
+struct ReadingRunConfig {
+    QString directory;     // local data directory
+    QString filter;        // file-name filter, masks separated by ";"
+    int inverterType = 0;  // selects the reader
+    ReaderOptions readerOptions;
+    // Stands in for the reader of the inverter type (tests, benchmarks).
+    ReaderFunction reader = nullptr;
+};
+
+struct ReadingRunResult {
+    enum Outcome {
+        NothingFound, // no day file in the directory: message shown, lists untouched
+        NothingNew,   // the found files were all read before: nothing changed
+        FilesRead     // new files were read (or a fresh start): evaluate
+    };
+    Outcome outcome = NothingFound;
+    bool freshStart = false;
+    QStringList filesRead; // the files handed to the reader
+};
+
+// One reading pass over the model's lists (all but DayIndex): finds the day
+// files, decides by the continuation test which of them are new (a list that
+// does not continue the previous pass's list means a fresh start: samples
+// and day summaries are dropped, the summaries reloaded from
+// "arch_days_hist.csv"), and hands the new ones to the reader.
+//
+// ReadFileList is set before the reader runs. When the reader throws, the
+// samples it appended stay, ReadFileList is cut back to the files up to and
+// including the one that failed (so the next pass goes on after it) and the
+// error is passed on. The failed file is the one after the last file whose
+// progress the reader reported: readers set the progress position to a
+// file's index once that file is done.
+ReadingRunResult RunReadingPass(const ReadingRunConfig &config, DataModel &model, ReportSink &sink);
+
+// The message of a pass that found no day file.
+QString NothingFoundMessage();
+
+} // namespace lumora
