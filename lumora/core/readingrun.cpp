@@ -1,5 +1,6 @@
 #include "readingrun.h"
 
+#include "filemask.h"
 #include "texts.h"
 #include "textfile.h"
 
@@ -11,11 +12,6 @@
 namespace lumora {
 
 namespace {
-
-bool sameChar(QChar a, QChar b)
-{
-    return a == b || a.toCaseFolded() == b.toCaseFolded();
-}
 
 // Passes everything on and remembers the last progress position, which the
 // readers set to a file's index once that file is done.
@@ -56,41 +52,6 @@ bool continues(const QStringList &previous, const QStringList &found)
 
 } // namespace
 
-bool MatchesMask(QStringView name, QStringView mask)
-{
-    // Greedy match with one backtrack point: the most recent "*" absorbs
-    // one more character whenever the rest fails.
-    qsizetype n = 0, m = 0;
-    qsizetype starMask = -1, starName = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && mask[m] == u'*') {
-            starMask = m++;
-            starName = n;
-        } else if (m < mask.size() && (mask[m] == u'?' || sameChar(mask[m], name[n]))) {
-            ++m;
-            ++n;
-        } else if (starMask >= 0) {
-            m = starMask + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == u'*')
-        ++m;
-    return m == mask.size();
-}
-
-bool MatchesFileFilter(QStringView name, QStringView filter)
-{
-    for (QStringView mask : filter.tokenize(u';')) {
-        mask = mask.trimmed();
-        if (!mask.isEmpty() && MatchesMask(name, mask))
-            return true;
-    }
-    return false;
-}
-
 QStringList FindDayFiles(const QString &directory, const QString &filter)
 {
     // An empty directory text must not turn into a search of the working
@@ -98,13 +59,14 @@ QStringList FindDayFiles(const QString &directory, const QString &filter)
     if (directory.trimmed().isEmpty() || filter.trimmed().isEmpty())
         return {};
     const QDir dir(directory);
-    if (!dir.exists())
+    const FileMask mask(filter);
+    if (!dir.exists() || mask.matchesAll())
         return {};
 
     QStringList found;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
     for (const QString &name : names) {
-        if (MatchesFileFilter(name, filter))
+        if (mask.matches(name))
             found.append(dir.absoluteFilePath(name));
     }
     std::stable_sort(found.begin(), found.end(), [](const QString &a, const QString &b) {

@@ -6,19 +6,11 @@
 
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
 namespace lumora {
 
-// File-name masks as the platform's file search knows them: "*" stands for
-// any run of characters, "?" for exactly one; letters compare without case.
-bool MatchesMask(QStringView name, QStringView mask);
-// A filter is a list of masks separated by ";"; a name matches when one of
-// its non-empty masks matches. An empty filter matches nothing.
-bool MatchesFileFilter(QStringView name, QStringView filter);
-
 // Full paths of the files (no subdirectories) of a directory whose names
-// match the filter, in the reading order: sorted without regard to case by
+// match the filter (FileMask), in the reading order: sorted without regard to case by
 // full path, which puts the day files of one account in date order. An empty
 // or missing directory and an empty filter find nothing.
 QStringList FindDayFiles(const QString &directory, const QString &filter);

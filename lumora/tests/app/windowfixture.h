@@ -1,0 +1,112 @@
+#pragma once
+
+#include "errorreport.h"
+#include "mainwindow.h"
+#include "readingrun.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace lumora::test {
+
+// A main window for window tests, set up as the program sets it up but
+// isolated from the user's files: HOME is a fresh temporary directory (no
+// real settings file is read or written), the data directory is a temporary
+// copy of a fixture folder, and error messages are recorded instead of shown
+// in a dialog.
+class WindowFixture {
+public:
+    // arguments: the command line after the program path.
+    explicit WindowFixture(const QStringList &arguments = {})
+        : m_oldHome(qgetenv("HOME"))
+    {
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        m_previousDialog = setErrorDialog([this](TForm1 &, const QString &message) { errors.append(message); });
+        QStringList args{QStringLiteral("/opt/lumora/Lumora")};
+        args += arguments;
+        form = std::make_unique<TForm1>(args);
+        form->Sink.clock = [] { return QDateTime(QDate(2024, 6, 15), QTime(12, 0, 5)); };
+    }
+
+    ~WindowFixture()
+    {
+        form.reset();
+        setErrorDialog(std::move(m_previousDialog));
+        qputenv("HOME", m_oldHome);
+    }
+
+    WindowFixture(const WindowFixture &) = delete;
+    WindowFixture &operator=(const WindowFixture &) = delete;
+
+    TForm1 &window() { return *form; }
+    Ui::TForm1 &ui() { return *form->ui; }
+    QString dataDir() const { return m_data.path(); }
+    QString homeDir() const { return m_home.path(); }
+
+    // Copies the files of a fixture folder (below lumora/tests/data) into
+    // the data directory.
+    void copyFixture(const QString &folder)
+    {
+        const QDir source(QStringLiteral(LUMORA_TEST_DATA_DIR "/") + folder);
+        for (const QString &name : source.entryList(QDir::Files))
+            copyFile(source.filePath(name), name);
+    }
+
+    void copyFile(const QString &from, const QString &name)
+    {
+        const QString to = QDir(dataDir()).filePath(name);
+        QFile::remove(to);
+        QFile::copy(from, to);
+        QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void removeFile(const QString &name) { QFile::remove(QDir(dataDir()).filePath(name)); }
+
+    // Shows the window, which runs the set-up, without letting the start
+    // timer run a pass.
+    void show()
+    {
+        form->show();
+        form->tmrStart->stop();
+    }
+
+    // Points the window at the data directory with a filter and an input type.
+    void useDataDirectory(const QString &filter = QStringLiteral("plant-*"), int inverterType = lumora::TypeTLXPro)
+    {
+        if (!form->isSetUp())
+            show();
+        form->ui->deLocal->setText(dataDir());
+        form->ui->edFilter->setText(filter);
+        form->ui->RadioGroup6->setItemIndex(inverterType);
+    }
+
+    // For a person to look at: when LUMORA_SHOTS names a folder, the window
+    // is saved there as <name>.png.
+    void saveScreenshot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("LUMORA_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        form->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+    // One reading pass as the read button runs it, to its end.
+    void readPass() { form->btnEinlesenClick(); }
+
+    std::unique_ptr<TForm1> form;
+    QStringList errors; // messages the error routine would have shown
+
+private:
+    QByteArray m_oldHome;
+    QTemporaryDir m_home;
+    QTemporaryDir m_data;
+    ErrorDialog m_previousDialog;
+};
+
+} // namespace lumora::test
