@@ -2,6 +2,10 @@
 
 #include "errors.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace suite {
 
 namespace {
@@ -14,12 +18,121 @@ FieldSplitter::FieldSplitter(QChar separator, SplitRule rule, QChar quote)
     m_fields.reserve(48);
 }
 
+// Readers split hundreds of thousands of lines per pass. Finding each field's
+// end character by character makes every field wait for the one before, so
+// the characters that end an unquoted field are first marked for the whole
+// line, sixteen at a time where the CPU allows, and the fields then jump from
+// mark to mark. Returns whether the line holds the quote character.
+bool FieldSplitter::markDelimiters(QStringView line, bool loose)
+{
+    const qsizetype n = line.size();
+    const char16_t *p = line.utf16();
+    const char16_t separator = m_separator.unicode();
+    const char16_t quote = m_quote.unicode();
+    const size_t words = size_t(n + 63) / 64;
+    m_delimiters.assign(words, 0);
+    m_blanks.assign(loose ? words : 0, 0);
+    bool quoted = false;
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    const __m128i sep = _mm_set1_epi16(short(separator));
+    const __m128i quo = _mm_set1_epi16(short(quote));
+    const __m128i blank = _mm_set1_epi16(short(u' '));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i anyQuote = zero;
+    for (; k + 16 <= n; k += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k + 8));
+        anyQuote = _mm_or_si128(anyQuote, _mm_or_si128(_mm_cmpeq_epi16(a, quo), _mm_cmpeq_epi16(b, quo)));
+        const __m128i sepA = _mm_cmpeq_epi16(a, sep);
+        const __m128i sepB = _mm_cmpeq_epi16(b, sep);
+        if (loose) { // unsigned c - ' ' saturates to 0 exactly for c <= ' '
+            const __m128i blankA = _mm_cmpeq_epi16(_mm_subs_epu16(a, blank), zero);
+            const __m128i blankB = _mm_cmpeq_epi16(_mm_subs_epu16(b, blank), zero);
+            const quint64 blanks = quint64(unsigned(_mm_movemask_epi8(_mm_packs_epi16(blankA, blankB))));
+            m_blanks[size_t(k >> 6)] |= blanks << (k & 63);
+        }
+        const quint64 seps = quint64(unsigned(_mm_movemask_epi8(_mm_packs_epi16(sepA, sepB))));
+        m_delimiters[size_t(k >> 6)] |= seps << (k & 63);
+    }
+    quoted = _mm_movemask_epi8(anyQuote) != 0;
+#endif
+    for (; k < n; ++k) {
+        quoted = quoted || p[k] == quote;
+        if (p[k] == separator)
+            m_delimiters[size_t(k >> 6)] |= quint64(1) << (k & 63);
+        if (loose && p[k] <= u' ')
+            m_blanks[size_t(k >> 6)] |= quint64(1) << (k & 63);
+    }
+    for (size_t w = 0; w < m_blanks.size(); ++w)
+        m_delimiters[w] |= m_blanks[w];
+    return quoted;
+}
+
+// Loose splitting treats a blank like a separator as long as it stands alone:
+// neither at an end of the line nor beside another blank or a separator.
+// Data lines hold one such blank (between date and time).
+bool FieldSplitter::blanksStandAlone(QStringView line) const
+{
+    const qsizetype n = line.size();
+    const char16_t *p = line.utf16();
+    for (size_t w = 0; w < m_blanks.size(); ++w) {
+        for (quint64 bits = m_blanks[w]; bits != 0; bits &= bits - 1) {
+            const qsizetype k = qsizetype(w * 64) + qsizetype(__builtin_ctzll(bits));
+            if (k == 0 || k == n - 1)
+                return false;
+            const auto ends = [&](char16_t c) { return c <= u' ' || c == m_separator.unicode(); };
+            if (ends(p[k - 1]) || ends(p[k + 1]))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Every marked character ends a field; the text after the last one is the
+// last field.
+void FieldSplitter::splitAtMarks(QStringView line)
+{
+    qsizetype from = 0;
+    for (size_t w = 0; w < m_delimiters.size(); ++w) {
+        for (quint64 bits = m_delimiters[w]; bits != 0; bits &= bits - 1) {
+            const qsizetype k = qsizetype(w * 64) + qsizetype(__builtin_ctzll(bits));
+            m_fields.push_back(line.mid(from, k - from));
+            from = k + 1;
+        }
+    }
+    m_fields.push_back(line.mid(from));
+}
+
+// The first marked position at or after j, else n.
+inline qsizetype FieldSplitter::nextDelimiter(qsizetype j, qsizetype n) const
+{
+    if (j >= n)
+        return n;
+    size_t word = size_t(j >> 6);
+    quint64 bits = m_delimiters[word] & (~quint64(0) << (j & 63));
+    while (bits == 0) {
+        if (++word >= m_delimiters.size())
+            return n;
+        bits = m_delimiters[word];
+    }
+    return qsizetype(word * 64) + qsizetype(__builtin_ctzll(bits));
+}
+
 qsizetype FieldSplitter::split(QStringView line)
 {
     m_fields.clear();
-    m_unquoted.clear();
+    if (!m_unquoted.empty())
+        m_unquoted.clear();
     const qsizetype n = line.size();
     const bool loose = m_rule == SplitRule::Loose;
+    if (n == 0)
+        return 0;
+    const bool quoted = markDelimiters(line, loose);
+    if (!quoted && (!loose || blanksStandAlone(line))) {
+        splitAtMarks(line);
+        return count();
+    }
     qsizetype i = 0;
     bool notFirst = false;
     while (i < n) {
@@ -52,13 +165,7 @@ qsizetype FieldSplitter::split(QStringView line)
                 }
                 i = j + 1;
             } else {
-                qsizetype j = i;
-                if (loose)
-                    while (j < n && !isBlank(line[j]) && line[j] != m_separator)
-                        ++j;
-                else
-                    while (j < n && line[j] != m_separator)
-                        ++j;
+                const qsizetype j = nextDelimiter(i, n);
                 m_fields.push_back(line.mid(i, j - i));
                 i = j;
             }

@@ -43,11 +43,18 @@ public:
     QStringList toStringList() const;
 
 private:
+    bool markDelimiters(QStringView line, bool loose);
+    bool blanksStandAlone(QStringView line) const;
+    void splitAtMarks(QStringView line);
+    qsizetype nextDelimiter(qsizetype j, qsizetype n) const;
+
     QChar m_separator;
     SplitRule m_rule;
     QChar m_quote;
     std::vector<QStringView> m_fields;
     std::deque<QString> m_unquoted;
+    std::vector<quint64> m_delimiters; // bit per character that ends an unquoted field
+    std::vector<quint64> m_blanks;     // bit per blank (loose rule)
 };
 
 // Convenience form that returns owned strings.

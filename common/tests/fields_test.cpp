@@ -109,3 +109,40 @@ TEST(FieldSplitting, SplitterIsReusable)
     splitter.split(u"a b;c");
     EXPECT_EQ(splitter[0], u"a b");
 }
+
+TEST(FieldSplitting, LongLinesAcrossBlockBoundaries)
+{
+    // Lines far longer than 64 characters, with fields of every length from
+    // 0 to 20 so that field ends fall on every position of a block of 16 and
+    // of 64 characters.
+    QStringList fields;
+    for (int i = 0; i < 60; ++i)
+        fields << QString(i % 21, QChar(u'a' + i % 26));
+    const QString strictLine = fields.join(u';');
+    for (SplitRule rule : {SplitRule::Strict, SplitRule::Loose}) {
+        FieldSplitter splitter(u';', rule);
+        splitter.split(strictLine);
+        EXPECT_EQ(splitter.toStringList(), fields) << (rule == SplitRule::Loose ? "loose" : "strict");
+    }
+
+    FieldSplitter loose(u';', SplitRule::Loose);
+    // A lone blank far into the line splits like a separator.
+    QString line = strictLine;
+    const qsizetype at = line.indexOf(u";ttttttttttttttttttt;") + 5; // inside a field of 19
+    line[at] = u' ';
+    QStringList expected = fields;
+    const qsizetype f = expected.indexOf(QString(19, u't'));
+    expected[f] = QStringLiteral("tttt");
+    expected.insert(f + 1, QString(14, u't'));
+    loose.split(line);
+    EXPECT_EQ(loose.toStringList(), expected);
+    // Blanks beside a separator, doubled blanks and quotes far into the line.
+    QString messy = strictLine;
+    messy.replace(QStringLiteral(";mmmmmmmmmmmm;"), QStringLiteral("; \"m;m\"  mm ;"));
+    expected = fields;
+    const qsizetype m = expected.indexOf(QString(12, u'm'));
+    expected[m] = QStringLiteral("m;m");
+    expected.insert(m + 1, QStringLiteral("mm"));
+    loose.split(messy);
+    EXPECT_EQ(loose.toStringList(), expected);
+}

@@ -9,6 +9,7 @@
 #include "textfile.h"
 #include "texts.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lumora {
@@ -57,21 +58,27 @@ constexpr qsizetype kPowerMaxChars = 8;
 constexpr qsizetype kNightFrequencyMaxChars = 3;
 
 // Lines of a decoded file as views into its text; split at CRLF, LF or a lone
-// CR like suite::splitLines, without a phantom last line.
+// CR like suite::splitLines, without a phantom last line. Files with LF only
+// (the usual case) are cut with the vectorised character search.
 void splitLineViews(QStringView text, std::vector<QStringView> &lines)
 {
     lines.clear();
-    const char16_t *p = text.utf16();
     const qsizetype n = text.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines.push_back(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    if (!text.contains(u'\r')) {
+        for (qsizetype end; (end = text.indexOf(u'\n', start)) >= 0; start = end + 1)
+            lines.push_back(text.mid(start, end - start));
+    } else {
+        const char16_t *p = text.utf16();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = p[i];
+            if (c != u'\n' && c != u'\r')
+                continue;
+            lines.push_back(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
     }
     if (start < n)
         lines.push_back(text.mid(start));
@@ -94,21 +101,40 @@ int dayEnergyWh(QStringView field)
 }
 
 // Builds RawDataRecord lines in one reusable buffer.
+//
+// The record's decimals become scaled integers by three replacements on the
+// whole line, in this order: ";0." -> ";" (a leading zero goes with its
+// point), every "." removed, ";000" -> ";0"; each runs once from the left
+// over the result of the one before, so "0.00" ends as "00" and "0.000" as
+// "0". Every ";" of the line is a field separator and no field holds one, so
+// no occurrence spans two fields and the replacements come out the same when
+// each field is treated as it is appended; that spares two passes over
+// every line.
 class SampleBuilder {
 public:
+    // The date; it has no ";" before it, so only its points go.
     void start(QStringView first)
     {
-        m_buf.clear();
-        append(first);
+        m_len = 0;
+        appendWithoutPoints(first);
     }
     void field(QStringView text)
     {
-        m_buf.push_back(u';');
-        append(text);
+        put(u';');
+        if (text.size() >= 2 && text[0] == u'0' && text[1] == u'.')
+            text = text.mid(2);
+        const qsizetype from = m_len;
+        appendWithoutPoints(text);
+        char16_t *b = m_buf.data();
+        if (m_len - from >= 3 && b[from] == u'0' && b[from + 1] == u'0' && b[from + 2] == u'0') {
+            std::copy(b + from + 3, b + m_len, b + from + 1);
+            m_len -= 2;
+        }
     }
+    // A number has neither point nor leading zeros, so nothing to replace.
     void field(qint64 value)
     {
-        m_buf.push_back(u';');
+        put(u';');
         char16_t digits[24];
         int n = 0;
         const bool negative = value < 0;
@@ -118,50 +144,41 @@ public:
             v /= 10;
         } while (v != 0);
         if (negative)
-            m_buf.push_back(u'-');
+            put(u'-');
         while (n > 0)
-            m_buf.push_back(digits[--n]);
+            put(digits[--n]);
     }
 
-    // The record's decimals become scaled integers by three replacements on
-    // the whole line, in this order: ";0." -> ";" (a leading zero goes with
-    // its point), every "." removed, ";000" -> ";0". Each runs once from left
-    // to right over the result of the one before, so "0.00" ends as "00" and
-    // "0.000" as "0". The first two cannot interfere and share one pass.
-    QString finish()
-    {
-        char16_t *b = m_buf.data();
-        const size_t n = m_buf.size();
-        size_t w = 0;
-        for (size_t r = 0; r < n;) {
-            const char16_t c = b[r];
-            if (c == u';' && r + 2 < n && b[r + 1] == u'0' && b[r + 2] == u'.') {
-                b[w++] = u';';
-                r += 3;
-            } else {
-                if (c != u'.')
-                    b[w++] = c;
-                ++r;
-            }
-        }
-        const size_t m = w;
-        w = 0;
-        for (size_t r = 0; r < m;) {
-            if (b[r] == u';' && r + 3 < m && b[r + 1] == u'0' && b[r + 2] == u'0' && b[r + 3] == u'0') {
-                b[w++] = u';';
-                b[w++] = u'0';
-                r += 4;
-            } else {
-                b[w++] = b[r++];
-            }
-        }
-        return QString(reinterpret_cast<const QChar *>(b), qsizetype(w));
-    }
+    QString finish() const { return QString(reinterpret_cast<const QChar *>(m_buf.data()), m_len); }
 
 private:
-    void append(QStringView text) { m_buf.insert(m_buf.end(), text.utf16(), text.utf16() + text.size()); }
+    void reserve(qsizetype more)
+    {
+        if (m_len + more > qsizetype(m_buf.size()))
+            m_buf.resize(size_t(2 * (m_len + more)));
+    }
+    void put(char16_t c)
+    {
+        reserve(1);
+        m_buf[size_t(m_len++)] = c;
+    }
+    void appendWithoutPoints(QStringView text)
+    {
+        // Fields are a few characters long: a plain loop beats a search call.
+        const qsizetype n = text.size();
+        reserve(n);
+        const char16_t *p = text.utf16();
+        char16_t *out = m_buf.data() + m_len;
+        qsizetype w = 0;
+        for (qsizetype r = 0; r < n; ++r) {
+            out[w] = p[r];
+            w += p[r] != u'.';
+        }
+        m_len += w;
+    }
 
-    std::vector<char16_t> m_buf;
+    std::vector<char16_t> m_buf = std::vector<char16_t>(256);
+    qsizetype m_len = 0;
 };
 
 class TlxProReader {
@@ -178,11 +195,14 @@ public:
         m_text = suite::decodeText(suite::readFileBytes(path));
         splitLineViews(m_text, m_lines);
         for (QStringView line : m_lines) {
-            if (line == suite::dayfile::kDefEnd) {
+            // Only marker lines start with "["; the test spares the string
+            // compares on every data line.
+            const bool marker = !line.isEmpty() && line.front() == u'[';
+            if (marker && line == suite::dayfile::kDefEnd) {
                 m_inDefinition = false;
                 continue;
             }
-            if (line == suite::dayfile::kDataEnd) {
+            if (marker && line == suite::dayfile::kDataEnd) {
                 m_inData = false;
                 break;
             }
@@ -194,9 +214,9 @@ public:
                 dataLine();
             // The markers are tested after the content rules, so a marker is
             // never taken as content of the block it opens.
-            if (line == suite::dayfile::kDataStart)
+            if (marker && line == suite::dayfile::kDataStart)
                 m_inData = true;
-            else if (line == suite::dayfile::kDefStart)
+            else if (marker && line == suite::dayfile::kDefStart)
                 m_inDefinition = true;
         }
     }

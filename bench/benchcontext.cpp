@@ -1,0 +1,38 @@
+#include "benchcontext.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace bench {
+
+void figure(const QString &label, const QString &value)
+{
+    std::printf("%-28s %s\n", qPrintable(label), qPrintable(value));
+    std::fflush(stdout);
+}
+
+void figure(const QString &label, double value, int decimals, const QString &unit)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (!unit.isEmpty())
+        text += QLatin1Char(' ') + unit;
+    figure(label, text);
+}
+
+void figure(const QString &label, qint64 value, const QString &unit)
+{
+    QString text = QString::number(value);
+    if (!unit.isEmpty())
+        text += QLatin1Char(' ') + unit;
+    figure(label, text);
+}
+
+double peakResidentMB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KB on Linux
+}
+
+} // namespace bench

@@ -1,0 +1,54 @@
+#pragma once
+
+// What the steps of lumora_bench share: the data directory's files, the model
+// the reader fills, the options, and the figures printed so far.
+
+#include "model.h"
+#include "reportsink.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace bench {
+
+struct BenchContext {
+    QString dir;
+    QStringList files;     // full paths, sorted by name, matching the filter
+    int inverterType = 0;
+    bool noReduction = false;
+    QString dumpPath;      // empty: no dump
+    lumora::DataModel model;
+    lumora::NullSink sink;
+    // Seconds taken by each timed step, by step name; later steps relate
+    // their time to earlier ones (the reader to the plain byte read).
+    QMap<QString, double> seconds;
+    qint64 bytes = 0;      // bytes of all files, found by the byte read
+};
+
+// Prints one figure per line, label and value in columns.
+void figure(const QString &label, const QString &value);
+void figure(const QString &label, double value, int decimals, const QString &unit = QString());
+void figure(const QString &label, qint64 value, const QString &unit = QString());
+
+// Peak resident memory of this process so far, in MB.
+double peakResidentMB();
+
+class Stopwatch {
+public:
+    Stopwatch() { m_timer.start(); }
+    double seconds() const { return double(m_timer.nsecsElapsed()) / 1e9; }
+
+private:
+    QElapsedTimer m_timer;
+};
+
+// A named step of the benchmark; it throws suite::Error to stop the run.
+using StepFunction = void (*)(BenchContext &);
+struct Step {
+    const char *name;
+    StepFunction run;
+};
+
+} // namespace bench

@@ -1,0 +1,22 @@
+#include "steps.h"
+
+#include "textfile.h"
+
+namespace bench {
+
+void stepByteRead(BenchContext &ctx)
+{
+    Stopwatch watch;
+    qint64 bytes = 0;
+    for (const QString &path : ctx.files)
+        bytes += suite::readFileBytes(path).size();
+    const double s = watch.seconds();
+    ctx.seconds[QStringLiteral("byte read")] = s;
+    ctx.bytes = bytes;
+    figure(QStringLiteral("bytes"), bytes);
+    figure(QStringLiteral("byte read"), s, 3, QStringLiteral("s"));
+    if (s > 0)
+        figure(QStringLiteral("byte read rate"), double(bytes) / 1e6 / s, 1, QStringLiteral("MB/s"));
+}
+
+} // namespace bench

@@ -1,0 +1,32 @@
+#include "steps.h"
+
+#include "errors.h"
+#include "readers.h"
+
+namespace bench {
+
+void stepReader(BenchContext &ctx)
+{
+    const lumora::ReaderFunction reader = lumora::readerForType(ctx.inverterType);
+    if (!reader)
+        throw suite::Error(QStringLiteral("inverter type %1 has no reader").arg(ctx.inverterType));
+    lumora::ReaderOptions options;
+    options.noReduction = ctx.noReduction;
+    ctx.model.RawData.clear();
+    ctx.sink.setProgressRange(0, int(ctx.files.size()) - 1);
+
+    Stopwatch watch;
+    reader(ctx.files, ctx.model.RawData, ctx.sink, options);
+    const double s = watch.seconds();
+    ctx.seconds[QStringLiteral("reader")] = s;
+
+    figure(QStringLiteral("samples"), qint64(ctx.model.RawData.size()));
+    figure(QStringLiteral("read"), s, 3, QStringLiteral("s"));
+    if (s > 0 && ctx.bytes > 0)
+        figure(QStringLiteral("read rate"), double(ctx.bytes) / 1e6 / s, 1, QStringLiteral("MB/s"));
+    const double floor = ctx.seconds.value(QStringLiteral("byte read"));
+    if (floor > 0)
+        figure(QStringLiteral("read / byte read"), s / floor, 2);
+}
+
+} // namespace bench

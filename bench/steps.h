@@ -1,0 +1,18 @@
+#pragma once
+
+// The steps lumora_bench can run, one source file each (step_*.cpp). A new
+// measurement is a new file here and one line in the step list of main().
+
+#include "benchcontext.h"
+
+namespace bench {
+
+// Reads every file's bytes into memory and drops them: the floor that the
+// reader's time is compared against.
+void stepByteRead(BenchContext &ctx);
+// Runs the reader of the inverter type over the files into ctx.model.RawData.
+void stepReader(BenchContext &ctx);
+// Writes ctx.model.RawData to ctx.dumpPath (only when --dump was given).
+void stepDump(BenchContext &ctx);
+
+} // namespace bench
