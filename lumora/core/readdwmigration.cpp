@@ -2,6 +2,7 @@
 #include "errors.h"
 #include "fields.h"
 #include "readers.h"
+#include "readsupport.h"
 #include "texts.h"
 #include "textfile.h"
 
@@ -10,6 +11,8 @@ namespace lumora {
 namespace {
 
 using suite::FieldSplitter;
+
+const QString kFormatError = QStringLiteral("Format error in file ");
 
 // Field numbers of a data line of the tab-separated datawarehouse export.
 enum DwField {
@@ -66,10 +69,9 @@ void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, Report
         sink.setStatus(2, path);
         const QStringList lines = suite::readTextLines(path);
         if (lines.size() <= kIdentificationLine || fields.split(lines[kIdentificationLine]) <= DwType)
-            throw suite::FieldError(
-                QStringLiteral("Format error in file %1: line %2 does not name the inverter")
-                    .arg(path)
-                    .arg(kIdentificationLine + 1));
+            throw suite::FieldError(QStringLiteral("%1%2: line %3 does not name the inverter")
+                                        .arg(kFormatError, path)
+                                        .arg(kIdentificationLine + 1));
         sink.setStatus(1, StripQuotes(fields[DwSerial]));
         sink.setStatus(0, StripQuotes(fields[DwType]));
 
@@ -80,12 +82,19 @@ void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, Report
             // yyyy-mm-dd hh:mm:ss; the date is the sample's day key and
             // must be whole.
             if (timestamp.size() < 16)
-                throw suite::ConversionError(
-                    QStringLiteral("Format error in file %1: \"%2\" in line %3 is not a date and time")
-                        .arg(path, timestamp)
-                        .arg(n + 1));
+                throw suite::ConversionError(QStringLiteral("%1%2, line %3: \"%4\" is not a date and time")
+                                                 .arg(kFormatError, path)
+                                                 .arg(n + 1)
+                                                 .arg(timestamp));
             const QString date = timestamp.left(10);
-            qint64 energy = suite::toInt64(QString(fields[DwEnergy].toString()).remove(u','));
+            // The export writes kWh with a decimal comma and three decimals.
+            qint64 energy = 0;
+            const QString energyText = readsupport::withoutChar(fields[DwEnergy], u',');
+            if (!suite::tryToInt64(energyText, energy))
+                throw suite::ConversionError(QStringLiteral("%1%2, line %3: \"%4\" is an invalid integer")
+                                                 .arg(kFormatError, path)
+                                                 .arg(n + 1)
+                                                 .arg(energyText));
 
             if (date != previousDate) {
                 offset = 0;
@@ -105,23 +114,29 @@ void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, Report
             if (!night || options.noReduction) {
                 QString sample = date;
                 sample += u';';
-                sample += timestamp.mid(11, 5);
-                for (const QString &value :
-                     {fields[DwPower].toString(), QString::number(energy), fields[DwTemperature].toString(),
-                      fields[DwUdc1].toString(), fields[DwIdc1].toString(), fields[DwUdc2].toString(),
-                      fields[DwIdc2].toString(), fields[DwUdc3].toString(), fields[DwIdc3].toString(),
-                      fields[DwGridVoltage].toString(),
-                      // A sleeping inverter may leave the frequency empty; a
-                      // kept night sample still needs a number there.
-                      frequency.isEmpty() ? QStringLiteral("0") : fields[DwFrequency].toString(),
-                      fields[DwInterval].toString(),
-                      // An export without the resistance column has no
-                      // measurement of it.
-                      fields.count() > DwResistance ? fields[DwResistance].toString() : QStringLiteral("0"),
-                      errorCode.toString()}) {
+                sample += QStringView(timestamp).mid(11, 5);
+                const auto add = [&sample](QStringView value) {
                     sample += u';';
                     sample += value;
-                }
+                };
+                add(fields[DwPower]);
+                add(QString::number(energy));
+                add(fields[DwTemperature]);
+                add(fields[DwUdc1]);
+                add(fields[DwIdc1]);
+                add(fields[DwUdc2]);
+                add(fields[DwIdc2]);
+                add(fields[DwUdc3]);
+                add(fields[DwIdc3]);
+                add(fields[DwGridVoltage]);
+                // A sleeping inverter may leave the frequency empty; a kept
+                // night sample still needs a number there.
+                add(frequency.isEmpty() ? QStringView(u"0") : fields[DwFrequency]);
+                add(fields[DwInterval]);
+                // An export without the resistance column has no measurement
+                // of it.
+                add(fields.count() > DwResistance ? fields[DwResistance] : QStringView(u"0"));
+                add(errorCode);
                 // Decimal commas: "0,123" A gives 123 mA, "230,5" V gives
                 // 2305 in 0.1 V, "0,000" gives 0.
                 sample.replace(QLatin1String(";0,"), QLatin1String(";"));

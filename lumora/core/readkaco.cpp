@@ -67,8 +67,8 @@ public:
     {
         const QStringList lines = suite::readTextLines(path);
         if (lines.size() < 2 || m_fields.split(lines[1]) < 2)
-            throw suite::FieldError(QStringLiteral("The year file %1 does not name the inverter in its second line")
-                                        .arg(path));
+            throw suite::FieldError(kFormatError + path
+                                    + QStringLiteral(": the second line does not name the inverter"));
         m_sink.setStatus(0, m_fields[0].toString());
         m_sink.setStatus(1, m_fields[1].toString());
     }

@@ -172,7 +172,14 @@ TEST(DWMigrationReader, FaultsEndThePass)
         const QString path = writeCaseFile(dir, QStringLiteral("dw.txt"), c.lines);
         RecordingSink sink;
         QStringList rawData;
-        EXPECT_THROW(readerForType(TypeDWMigration)({path}, rawData, sink, ReaderOptions{}), suite::Error) << c.what;
+        try {
+            readerForType(TypeDWMigration)({path}, rawData, sink, ReaderOptions{});
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const suite::Error &e) {
+            // The owner learns which file to look at.
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Format error in file ") + path))
+                << c.what << ": " << e.message().toStdString();
+        }
         EXPECT_EQ(rawData.size(), c.samplesBefore) << c.what;
     }
 }
