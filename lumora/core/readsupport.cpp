@@ -38,9 +38,11 @@ int parseTimeOfDay(QStringView text)
 QString formatHourMinute(int msecs)
 {
     const int minutes = msecs / 60000;
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    const int hour = minutes / 60 % 100;
+    const int minute = minutes % 60;
+    const QChar text[5] = {QChar(u'0' + hour / 10), QChar(u'0' + hour % 10), QChar(u':'), QChar(u'0' + minute / 10),
+                           QChar(u'0' + minute % 10)};
+    return QString(text, 5);
 }
 
 int sampleInterval(int previousMsecs, int currentMsecs)
@@ -63,11 +65,12 @@ qint64 wattSecondsToWh(qint64 wattSeconds)
 
 QString withoutChar(QStringView text, QChar ch)
 {
-    QString out;
-    out.reserve(text.size());
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *end = out.data();
     for (QChar c : text)
         if (c != ch)
-            out.append(c);
+            *end++ = c;
+    out.truncate(end - out.constData());
     return out;
 }
 
