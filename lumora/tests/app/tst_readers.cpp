@@ -1,0 +1,79 @@
+#include "testdata.h"
+#include "windowfixture.h"
+
+#include <QtTest>
+
+using lumora::test::WindowFixture;
+
+// Each export format read by a reading pass of the window, from a data
+// directory holding a fixture folder.
+class TestReaders : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsExportFolder_data();
+    void readsExportFolder();
+};
+
+void TestReaders::readsExportFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("inverterType");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("inverter");
+    QTest::addColumn<QString>("identification");
+    QTest::addColumn<QStringList>("protocolLines"); // file names as %1/<name>
+
+    QTest::newRow("kaco") << "kaco/plant" << "*.csv" << int(lumora::TypeKaco) << "kaco/expected-plant.txt"
+                          << "Powador 4000 supreme" << "KA-4711-0815" << QStringList{};
+    QTest::newRow("sunnyboy") << "sunnyboy/plant" << "SB-*" << int(lumora::TypeSunnyBoy)
+                              << "sunnyboy/expected-plant.txt" << "Sunny Boy 3800" << "2000123456"
+                              << QStringList{"Format error in file %1/SB-20120518.csv"};
+    QTest::newRow("smaspot") << "smaspot/plant" << "SMA-*" << int(lumora::TypeSMASpot)
+                             << "smaspot/expected-plant.txt" << "SB 3000HF-30" << "2130012345"
+                             << QStringList{"Format error in file %1/SMA-20120518.csv",
+                                            "Format error in file %1/SMA-20120518.csv"};
+    QTest::newRow("dwmigration") << "dwmigration/plant" << "DW-*" << int(lumora::TypeDWMigration)
+                                 << "dwmigration/expected-plant.txt" << "TLX Pro 10k" << "TLX-1234567"
+                                 << QStringList{"2013-05-01 12:00:00h - Wechselrichter Fehler: Code 115"};
+}
+
+void TestReaders::readsExportFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, filter);
+    QFETCH(int, inverterType);
+    QFETCH(QString, expected);
+    QFETCH(QString, inverter);
+    QFETCH(QString, identification);
+    QFETCH(QStringList, protocolLines);
+
+    WindowFixture f;
+    f.copyFixture(folder);
+    f.useDataDirectory(filter, inverterType);
+    f.readPass();
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+
+    const auto same = lumora::test::sameLines(suite::readTextLines(lumora::test::dataPath(expected)),
+                                              f.window().Model.RawData);
+    QVERIFY2(bool(same), same.message());
+    QCOMPARE(f.window().statusText(0), inverter);
+    QCOMPARE(f.window().statusText(1), identification);
+
+    // What the reader reported stands in the protocol, in order.
+    const QStringList protocol = f.ui().SynMemo1->toPlainText().split(u'\n');
+    qsizetype from = 0;
+    for (const QString &line : protocolLines) {
+        const QString wanted = line.contains(QLatin1String("%1")) ? line.arg(f.dataDir()) : line;
+        const qsizetype at = protocol.indexOf(wanted, from);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("not in the protocol: ") + wanted));
+        from = at + 1;
+    }
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    f.saveScreenshot(QStringLiteral("readers_") + tag);
+    f.ui().pcSettings->setCurrentWidget(f.ui().tsProt);
+    f.saveScreenshot(QStringLiteral("readers_") + tag + QStringLiteral("_protocol"));
+}
+
+QTEST_MAIN(TestReaders)
+#include "tst_readers.moc"
