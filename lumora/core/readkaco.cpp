@@ -63,7 +63,7 @@ class KacoReader {
 public:
     KacoReader(QStringList &rawData, ReportSink &sink) : m_rawData(rawData), m_sink(sink) {}
 
-    void readYearFile(const QString &path)
+    void ReadKacoYearFile(const QString &path)
     {
         const QStringList lines = suite::readTextLines(path);
         if (lines.size() < 2 || m_fields.split(lines[1]) < 2)
@@ -73,7 +73,7 @@ public:
         m_sink.setStatus(1, m_fields[1].toString());
     }
 
-    void readMonthFile(const QString &path, const QString &baseName)
+    void ReadKacoMonthFile(const QString &path, const QString &baseName)
     {
         // Until the file has been read whole, no day file may be held to a
         // half-filled table.
@@ -93,7 +93,7 @@ public:
         m_monthKey = baseName.left(6);
     }
 
-    void readDayFile(const QString &path, const QString &baseName)
+    void ReadKacoDayFile(const QString &path, const QString &baseName)
     {
         const QStringList lines = suite::readTextLines(path);
         const bool monthKnown = baseName.left(6) == m_monthKey;
@@ -194,9 +194,9 @@ void ReadKacoFiles(const QStringList &files, QStringList &rawData, ReportSink &s
         sink.setStatus(2, path);
         const QString baseName = QFileInfo(path).completeBaseName();
         switch (kindOf(baseName)) {
-        case KacoFile::Year: reader.readYearFile(path); break;
-        case KacoFile::Month: reader.readMonthFile(path, baseName); break;
-        case KacoFile::Day: reader.readDayFile(path, baseName); break;
+        case KacoFile::Year: reader.ReadKacoYearFile(path); break;
+        case KacoFile::Month: reader.ReadKacoMonthFile(path, baseName); break;
+        case KacoFile::Day: reader.ReadKacoDayFile(path, baseName); break;
         case KacoFile::Other: break;
         }
         sink.setProgress(int(i));

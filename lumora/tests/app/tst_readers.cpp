@@ -12,6 +12,7 @@ class TestReaders : public QObject {
 private Q_SLOTS:
     void readsExportFolder_data();
     void readsExportFolder();
+    void unreadableValueEndsThePassAndKeepsTheSamples();
 };
 
 void TestReaders::readsExportFolder_data()
@@ -73,6 +74,32 @@ void TestReaders::readsExportFolder()
     f.saveScreenshot(QStringLiteral("readers_") + tag);
     f.ui().pcSettings->setCurrentWidget(f.ui().tsProt);
     f.saveScreenshot(QStringLiteral("readers_") + tag + QStringLiteral("_protocol"));
+}
+
+void TestReaders::unreadableValueEndsThePassAndKeepsTheSamples()
+{
+    // A third DW Migration day whose energy field is no number: the pass
+    // ends with a message naming the file; the two good days stay read.
+    WindowFixture f;
+    f.copyFixture(QStringLiteral("dwmigration/plant"));
+    QStringList broken = suite::readTextLines(f.dataDir() + QStringLiteral("/DW-20130502.txt"));
+    for (QString &line : broken)
+        line.replace(QStringLiteral("2013-05-02"), QStringLiteral("2013-05-03"));
+    QStringList fields = broken[5].split(u'\t');
+    fields[6] = QStringLiteral("13,0O0");
+    broken[5] = fields.join(u'\t');
+    suite::writeTextLines(f.dataDir() + QStringLiteral("/DW-20130503.txt"), broken);
+
+    f.useDataDirectory(QStringLiteral("DW-*"), lumora::TypeDWMigration);
+    f.readPass();
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY2(f.errors[0].startsWith(QStringLiteral("Format error in file ") + f.dataDir()
+                                    + QStringLiteral("/DW-20130503.txt")),
+             qPrintable(f.errors[0]));
+    // The two good days and the third day's lines before the bad one.
+    const QStringList rawData = f.window().Model.RawData;
+    QCOMPARE(rawData.size(), 16 + 3);
+    QCOMPARE(rawData.last().left(16), QStringLiteral("2013-05-03;10:00"));
 }
 
 QTEST_MAIN(TestReaders)
