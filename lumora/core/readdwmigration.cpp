@@ -19,9 +19,8 @@ enum DwField {
     DwTimestamp = 0, DwSerial = 1, DwType = 2, DwInterval = 4, DwPower = 5, DwEnergy = 6, DwTemperature = 7,
     DwGridVoltage = 8, DwFrequency = 10, DwUdc1 = 23, DwIdc1 = 24, DwUdc2 = 25, DwIdc2 = 26, DwUdc3 = 27,
     DwIdc3 = 28,
-    // The export's error-code column. The column layout follows the
-    // datawarehouse's own, shifted; the inverter's error code stands just
-    // before the insulation resistance.
+    // The inverter's error code stands just before the insulation
+    // resistance; the sample and the error report both take it from there.
     DwErrorCode = 30, DwResistance = 31,
     DwMinFields = 31
 };
@@ -35,8 +34,9 @@ constexpr qsizetype kIdentificationLine = 2;
 constexpr qsizetype kNightFrequencyLength = 4;
 
 // The inverter's day counter may still show yesterday's total in the
-// morning; a day file this short is taken as it is.
-constexpr qsizetype kMinLinesForDayStart = 10;
+// morning, which then becomes the day's zero; a day file of at most this
+// many lines is taken as it is.
+constexpr qsizetype kMaxLinesWithoutDayStart = 10;
 
 QString trimmedBlanks(QStringView text)
 {
@@ -98,7 +98,7 @@ void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, Report
 
             if (date != previousDate) {
                 offset = 0;
-                if (!previousDate.isEmpty() && energy > 0 && lines.size() > kMinLinesForDayStart)
+                if (!previousDate.isEmpty() && energy > 0 && lines.size() > kMaxLinesWithoutDayStart)
                     offset = energy;
                 previousDate = date;
             }

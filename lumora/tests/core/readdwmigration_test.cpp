@@ -140,13 +140,16 @@ TEST(DWMigrationReader, ErrorCodeIsReportedAlsoForDroppedLines)
 {
     QStringList night = dwLine("2013-05-01 22:00:00", "9,000", "7").split(u'\t');
     night[10] = QStringLiteral("0,00");
+    // Field 20 is not the error code.
+    QStringList other = dwLine("2013-05-01 12:05:00", "2").split(u'\t');
+    other[20] = QStringLiteral("9");
     QTemporaryDir dir;
     const QString path = writeCaseFile(dir, QStringLiteral("dw.txt"),
                                        kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "1", "115"),
-                                                               night.join(u'\t')});
+                                                               other.join(u'\t'), night.join(u'\t')});
     RecordingSink sink;
     const QStringList rawData = readDW({path}, sink);
-    EXPECT_EQ(column(rawData, 15), QStringList{"115"});
+    EXPECT_EQ(column(rawData, 15), QStringList({"115", "0"}));
     EXPECT_EQ(sink.protocolLines, QStringList({"2013-05-01 12:00:00h - Wechselrichter Fehler: Code 115",
                                                "2013-05-01 22:00:00h - Wechselrichter Fehler: Code 7"}));
     EXPECT_EQ(sink.status[2], QStringLiteral("2013-05-01 22:00:00h - Wechselrichter Fehler: Code 7"));
