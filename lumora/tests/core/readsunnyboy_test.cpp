@@ -76,6 +76,7 @@ TEST(SunnyBoyReader, SplitsLinesLoosely)
         {"17/05/2012 10:05:00;1500,0;600", sample("10:05", "600", "14000")},
         {"17/05/2012 25:99:00;1,500;600", QStringLiteral("error")},
         {"A7/05/2012 10:05:00;1,500;600", QString()},
+        {"7/5/2012 10:05:00;1,500;6000", QStringLiteral("error")}, // a date must give a whole day key
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
