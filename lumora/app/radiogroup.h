@@ -15,7 +15,11 @@ class RadioGroup : public QGroupBox {
 public:
     explicit RadioGroup(QWidget *parent = nullptr);
 
-    int itemIndex() const { return m_index; }
+    int itemIndex() const
+    {
+        buttons();
+        return m_index;
+    }
     void setItemIndex(int index);
 
     int count() const { return int(buttons().size()); }

@@ -72,7 +72,18 @@ public:
     void show()
     {
         form->show();
+        QCoreApplication::processEvents();
         form->tmrStart->stop();
+    }
+
+    // Points the stored settings and the controls at the data directory
+    // before the set-up runs, as a settings file of an earlier session does.
+    void presetDataDirectory(const QString &filter = QStringLiteral("plant-*"))
+    {
+        form->XMLPropStorage1.setValue(lumora::key::DatawarehouseRoot, dataDir());
+        form->XMLPropStorage1.setValue(lumora::key::FileFilter, filter);
+        form->ui->deLocal->setText(dataDir());
+        form->ui->edFilter->setText(filter);
     }
 
     // Points the window at the data directory with a filter and an input type.
