@@ -563,6 +563,8 @@ void TForm1::connectSimulationSection()
 
 void TForm1::connectSettingsSection()
 {
+    // The handlers live on the settings page; it connects its controls.
+    settingsPage->connectHandlers();
 }
 
 // ============================================================================
@@ -571,6 +573,7 @@ void TForm1::connectSettingsSection()
 
 void TForm1::connectColourSection()
 {
+    // The colour page belongs to the settings page and is connected with it.
 }
 
 // ============================================================================

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace lumora {
 
 // The one place where scheme colours ($00BBGGRR) meet Qt's colours.
@@ -42,5 +44,9 @@ inline QColor buttonColor(const QWidget *button)
 {
     return toQColor(buttonLclColor(button));
 }
+
+// Gives a colour button its colour and shows it as a swatch beside the
+// caption. Only the colour page calls this (it also stores the scheme).
+void setButtonLclColor(QAbstractButton *button, LclColor c);
 
 } // namespace lumora
