@@ -12,6 +12,10 @@ bool tryToInt64(QStringView text, qint64 &value)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
+    // Leading blanks and tabs are allowed, as in the inverters' exports
+    // ("; 1000" in a strictly split line); trailing ones are not.
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
     bool negative = false;
     if (i < n && (text[i] == u'-' || text[i] == u'+')) {
         negative = text[i] == u'-';

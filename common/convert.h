@@ -6,7 +6,7 @@
 namespace suite {
 
 // Strict text-to-number conversions: the whole text must be the number
-// (an optional sign and decimal digits; for reals also one "." and an
+// (leading blanks, an optional sign and decimal digits; for reals also one "." and an
 // exponent). Anything else throws ConversionError with a message that quotes
 // the text, e.g. "abc" is an invalid integer.
 int toInt(QStringView text);

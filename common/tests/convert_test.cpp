@@ -12,9 +12,10 @@ TEST(Convert, StrictIntegers)
     EXPECT_EQ(toInt(u"00"), 0);
     EXPECT_EQ(toInt(u"-17"), -17);
     EXPECT_EQ(toInt(u"+5"), 5);
+    EXPECT_EQ(toInt(u" \t12"), 12);
     EXPECT_EQ(toInt(u"2147483647"), 2147483647);
     EXPECT_EQ(toInt64(u"9223372036854775807"), Q_INT64_C(9223372036854775807));
-    for (const char16_t *bad : {u"", u"-", u"1.5", u"12a", u" 1", u"1 ", u"2147483648", u"0x10"}) {
+    for (const char16_t *bad : {u"", u"-", u"1.5", u"12a", u" ", u"1 ", u"2147483648", u"0x10"}) {
         int v = 0;
         EXPECT_FALSE(tryToInt(bad, v)) << QString::fromUtf16(bad).toStdString();
         EXPECT_THROW(toInt(bad), ConversionError);

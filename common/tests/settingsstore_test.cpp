@@ -142,7 +142,7 @@ TEST_F(StoreFixture, ValuesThatDoNotConvertTakeTheirDefault)
     };
     const Case cases[] = {
         {"Step", "abc", "2", true},  {"Step", "11", "2", true},   {"Step", "0", "2", true},
-        {"Step", "10", "10", false}, {"Step", " 4", "2", true},   {"Line", "-1", "0", true},
+        {"Step", "10", "10", false}, {"Step", " 4", " 4", false},   {"Line", "-1", "0", true},
         {"Line", "250", "250", false}, {"Active", "-1", "-1", false}, {"Active", "true", "0", true},
         {"Active", "1", "0", true},  {"Peak", "abc", "abc", false}, {"Weights", "x;y", "x;y", false},
     };
