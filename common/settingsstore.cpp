@@ -237,8 +237,10 @@ QStringList SettingsStore::moveAside(const QString &reason)
 
 QStringList SettingsStore::load()
 {
-    resetToDefaults();
-    m_session.clear();
+    // The file's values replace those in memory; values the file does not
+    // hold stay as they are (a fresh store holds the defaults).
+    m_unopened.clear();
+    m_foreign.clear();
     m_saveBlocked = false;
 
     const QFileInfo info(m_fileName);
@@ -258,7 +260,8 @@ QStringList SettingsStore::load()
         return moveAside(error);
 
     QStringList messages;
-    m_session = parsed.session;
+    for (auto it = parsed.session.cbegin(); it != parsed.session.cend(); ++it)
+        m_session.insert(it.key(), it.value());
     for (const RawValue &raw : parsed.values) {
         if (!hasKey(raw.key)) {
             m_foreign.append({raw.key, raw.text, raw.encryption, raw.encoding});

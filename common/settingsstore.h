@@ -79,8 +79,8 @@ public:
     void setKeyString(const QString &keyString) { m_box = SecretBox(keyString); }
     bool hasKeyString() const { return m_box.hasKey(); }
 
-    // Reads the file: values and session properties not in the file keep
-    // their defaults. A file that cannot be read or parsed is moved aside
+    // Reads the file: its values and session properties replace those in
+    // memory; the others keep theirs (in a fresh store, the defaults). A file that cannot be read or parsed is moved aside
     // under a new name, never overwritten. Returns the protocol lines.
     QStringList load();
     // Writes the file atomically with mode 0600. Returns the protocol lines;
