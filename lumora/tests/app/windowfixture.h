@@ -82,6 +82,9 @@ public:
     {
         form->XMLPropStorage1.setValue(lumora::key::DatawarehouseRoot, dataDir());
         form->XMLPropStorage1.setValue(lumora::key::FileFilter, filter);
+        // The store reads its file when the window is first shown: what an
+        // earlier session left must be in that file.
+        form->XMLPropStorage1.save();
         form->ui->deLocal->setText(dataDir());
         form->ui->edFilter->setText(filter);
     }
