@@ -16,6 +16,7 @@ namespace bench {
 struct BenchContext {
     QString dir;
     QStringList files;     // full paths, sorted by name, matching the filter
+    QString filter;        // the file-name filter given (empty: every file)
     int inverterType = 0;
     bool noReduction = false;
     QString dumpPath;      // empty: no dump

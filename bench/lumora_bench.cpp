@@ -79,9 +79,11 @@ int main(int argc, char **argv)
     const Step steps[] = {
         {"byte read", stepByteRead},
         {"reader", stepReader},
+        {"reading pass", stepReadingPass},
         {"dump", stepDump},
     };
 
+    ctx.filter = filter;
     ctx.files = findFiles(ctx.dir, filter);
     figure(QStringLiteral("files"), qint64(ctx.files.size()));
     try {

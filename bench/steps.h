@@ -12,6 +12,9 @@ namespace bench {
 void stepByteRead(BenchContext &ctx);
 // Runs the reader of the inverter type over the files into ctx.model.RawData.
 void stepReader(BenchContext &ctx);
+// Times reading passes through the reading-run core: a fresh pass, a pass
+// with nothing new, and a pass with one new day file.
+void stepReadingPass(BenchContext &ctx);
 // Writes ctx.model.RawData to ctx.dumpPath (only when --dump was given).
 void stepDump(BenchContext &ctx);
 
