@@ -76,17 +76,15 @@ public:
         form->tmrStart->stop();
     }
 
-    // Points the stored settings and the controls at the data directory
-    // before the set-up runs, as a settings file of an earlier session does.
+    // A settings file of an earlier session that points at the data
+    // directory, read when the window is first shown.
     void presetDataDirectory(const QString &filter = QStringLiteral("plant-*"))
     {
-        form->XMLPropStorage1.setValue(lumora::key::DatawarehouseRoot, dataDir());
-        form->XMLPropStorage1.setValue(lumora::key::FileFilter, filter);
-        // The store reads its file when the window is first shown: what an
-        // earlier session left must be in that file.
-        form->XMLPropStorage1.save();
-        form->ui->deLocal->setText(dataDir());
-        form->ui->edFilter->setText(filter);
+        suite::SettingsStore &store = form->XMLPropStorage1;
+        store.setValue(lumora::key::DatawarehouseRoot, dataDir());
+        store.setValue(lumora::key::FileFilter, filter);
+        store.save();
+        store.resetToDefaults();
     }
 
     // Points the window at the data directory with a filter and an input type.
