@@ -375,6 +375,17 @@ void TestSettingsPage::htmlFileAndPortalFiles()
     QCOMPARE(store.value(key::FTP_HTMLfile), QStringLiteral("index.html"));
     QCOMPARE(store.value(key::ProtHTMDat), QStringLiteral("/home/u/pv/index.html"));
 
+    // The HTML file's dialog starts in the data directory from now on.
+    QString start;
+    f.window().settingsPage->chooseHtmlFile = [&](const QString &, const QString &folder) {
+        start = folder;
+        return QStringLiteral("/srv/pv/daten/ertrag.htm");
+    };
+    ui.deServerButton->click();
+    QCOMPARE(start, dataDir);
+    QCOMPARE(ui.edHTMLfile->text(), QStringLiteral("ertrag.htm"));
+    ui.deServer->setText(QStringLiteral("/home/u/pv/index.html"));
+
     // With an HTML file chosen, checking again leaves it.
     ui.CheckBox1->setChecked(false);
     ui.CheckBox1->setChecked(true);
