@@ -1,6 +1,5 @@
 #include "errorreport.h"
 
-#include "appinfo.h"
 #include "errors.h"
 #include "mainwindow.h"
 
@@ -35,7 +34,7 @@ void ShowError(TForm1 &form, const QString &message)
     if (errorDialog())
         errorDialog()(form, message);
     else
-        QMessageBox::critical(&form, lumora::kApplicationTitle, message);
+        QMessageBox::critical(&form, form.windowTitle(), message);
 }
 
 void ShowError(TForm1 &form, const std::exception &error)

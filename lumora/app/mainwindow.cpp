@@ -2,6 +2,7 @@
 
 #include "appinfo.h"
 #include "busycursor.h"
+#include "charttools.h"
 #include "convert.h"
 #include "datetime.h"
 #include "daypage.h"
@@ -15,10 +16,12 @@
 #include "ui_mainwindow.h"
 #include "windowtexts.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -180,10 +183,6 @@ void TForm1::showEvent(QShowEvent *event)
         settingsPage->readSettingsFile();
         FormCreate();
     });
-    // The first show counts as an activation: a window manager that keeps
-    // new windows from taking the focus must not keep the first pass from
-    // running.
-    FormActivate();
 }
 
 void TForm1::changeEvent(QEvent *event)
@@ -519,6 +518,77 @@ void TForm1::btnCloseClick()
 
 void TForm1::connectDaySection()
 {
+    using lumora::ChartTools;
+    chartTools = new ChartTools(this, [this] {
+        ChartTools::State s;
+        s.pageIndex = ui->pcMain->currentIndex();
+        s.rawDataEmpty = Model.RawData.isEmpty();
+        s.simulationShown = SimulationShown != 0;
+        s.limitItem = ui->RadioGroup7->itemText(ui->RadioGroup7->itemIndex());
+        s.now = Sink.now();
+        return s;
+    });
+    chartTools->setChart(0, dayPage->chart());
+
+    connect(ui->SpeedButton1, &QAbstractButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(ui->SpeedButton2, &QAbstractButton::clicked, this, &TForm1::SpeedButton2Click);
+    // Only the user's choice or typing redraws; items and texts set by code
+    // do not.
+    connect(ui->cbAuswerteTag, &QComboBox::textActivated, this, &TForm1::cbAuswerteTagChange);
+    if (QLineEdit *edit = ui->cbAuswerteTag->lineEdit())
+        connect(edit, &QLineEdit::textEdited, this, &TForm1::cbAuswerteTagChange);
+    // A date picked in the calendar by the user; dates set by code pass by.
+    if (QCalendarWidget *calendar = ui->DateEdit1->calendarWidget()) {
+        connect(calendar, &QCalendarWidget::clicked, this, [this](QDate d) { DateEdit1AcceptDate(d, true); });
+        connect(calendar, &QCalendarWidget::activated, this, [this](QDate d) { DateEdit1AcceptDate(d, true); });
+    }
+    connect(ui->RadioGroup2, &RadioGroup::itemClicked, this, &TForm1::RadioGroup2Click);
+    for (QAction *save : {MenuItem1, MenuItem2, MenuItem4})
+        connect(save, &QAction::triggered, this, &TForm1::MenuItem1Click);
+    for (QAction *copy : {MenuItem6, MenuItem7, MenuItem8})
+        connect(copy, &QAction::triggered, this, &TForm1::MenuItem6Click);
+}
+
+void TForm1::DrawDayChart()
+{
+    dayPage->DrawDayChart();
+}
+
+void TForm1::SpeedButton1Click()
+{
+    runGuarded(*this, [this] { dayPage->SpeedButton1Click(); });
+}
+
+void TForm1::SpeedButton2Click()
+{
+    runGuarded(*this, [this] { dayPage->SpeedButton2Click(); });
+}
+
+void TForm1::cbAuswerteTagChange()
+{
+    runGuarded(*this, [this] { dayPage->cbAuswerteTagChange(); });
+}
+
+void TForm1::DateEdit1AcceptDate(const QDate &date, bool acceptDate)
+{
+    runGuarded(*this, [&] { dayPage->DateEdit1AcceptDate(date, acceptDate); });
+}
+
+void TForm1::RadioGroup2Click()
+{
+    runGuarded(*this, [this] { dayPage->RadioGroup2Click(); });
+}
+
+void TForm1::MenuItem1Click()
+{
+    chartTools->setDirectory(SaveDialog1Directory);
+    runGuarded(*this, [this] { chartTools->MenuItem1Click(); });
+    SaveDialog1Directory = chartTools->directory();
+}
+
+void TForm1::MenuItem6Click()
+{
+    runGuarded(*this, [this] { chartTools->MenuItem6Click(); });
 }
 
 // ============================================================================

@@ -21,6 +21,9 @@ class SettingsPage;
 class FtpPage;
 class EvaluationPage;
 class DayPage;
+namespace lumora {
+class ChartTools;
+}
 
 namespace Ui {
 class TForm1;
@@ -112,6 +115,20 @@ public:
     void btnCloseClick();
 
     // ---- day page -----------------------------------------------------------
+    // The day chart's redraw; throws on a plant peak power that is not an
+    // integer (callers run it inside their own guarded handler).
+    void DrawDayChart();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void cbAuswerteTagChange();
+    void DateEdit1AcceptDate(const QDate &date, bool acceptDate);
+    void RadioGroup2Click();
+    // Chart tools of all five charts: every save item runs MenuItem1Click,
+    // every copy item MenuItem6Click; they act on the chart of the active
+    // page. Each chart's page registers its chart with chartTools.
+    void MenuItem1Click();
+    void MenuItem6Click();
+    lumora::ChartTools *chartTools = nullptr;
 
     // ---- month page ---------------------------------------------------------
 

@@ -153,14 +153,15 @@ QString PickedDay(const QStringList &days, DateTime picked, const QString &curre
 
 DayChartResult ComputeDayChart(const DataModel &model, const DayChartInput &input)
 {
-    // The plant peak power is read before anything else, unguarded: a bad
-    // value must leave the whole view as it was.
-    const int plantPeak = suite::toInt(input.plantPeak);
-
     DayChartResult r;
     const QString &day = input.day;
+    // Before any data are read the selector holds its caption, not a day:
+    // nothing to draw, and nothing that needs the plant settings yet.
     if (day.isEmpty() || day.at(0) < u'0' || day.at(0) > u'9')
         return r;
+    // The plant peak power is read before anything is computed, unguarded: a
+    // bad value leaves the whole view as it was and is reported.
+    const int plantPeak = suite::toInt(input.plantPeak);
     r.drawn = true;
     r.mode = DayMode(std::clamp(input.mode, 0, kDayModeCount - 1));
     const DayMode mode = r.mode;

@@ -81,7 +81,8 @@ struct DayChartResult {
 };
 
 // Redraws the day view's content from the samples. Throws ConversionError
-// before anything is computed when the plant peak power is not an integer.
+// before anything is computed when the selector holds a day key and the plant
+// peak power is not an integer.
 DayChartResult ComputeDayChart(const DataModel &model, const DayChartInput &input);
 
 // The X value of a sample: its time "hh:mm" as a fraction of a day; 0 for a

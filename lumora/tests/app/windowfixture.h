@@ -72,8 +72,7 @@ public:
     void show()
     {
         form->show();
-        form->tmrStart->stop();
-        QCoreApplication::processEvents(); // the activation arms it again
+        QCoreApplication::processEvents();
         form->tmrStart->stop();
     }
 

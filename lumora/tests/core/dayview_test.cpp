@@ -243,6 +243,10 @@ TEST(DayChart, NoDayKeyChangesNothingAndPartKeyShowsEmptyDay)
 {
     EXPECT_FALSE(ComputeDayChart(threeDays(), input(DayMode::Power, QStringLiteral("Day"))).drawn);
     EXPECT_FALSE(ComputeDayChart(threeDays(), input(DayMode::Power, QString())).drawn);
+    // Before any data are read the plant settings may still be empty.
+    DayChartInput unset = input(DayMode::Power, QStringLiteral("Day"));
+    unset.plantPeak.clear();
+    EXPECT_FALSE(ComputeDayChart(threeDays(), unset).drawn);
 
     const DayChartResult r = ComputeDayChart(threeDays(), input(DayMode::Power, QStringLiteral("2024-0")));
     ASSERT_TRUE(r.drawn);
