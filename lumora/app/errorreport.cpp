@@ -1,5 +1,6 @@
 #include "errorreport.h"
 
+#include "appinfo.h"
 #include "errors.h"
 #include "mainwindow.h"
 
@@ -34,7 +35,7 @@ void ShowError(TForm1 &form, const QString &message)
     if (errorDialog())
         errorDialog()(form, message);
     else
-        QMessageBox::critical(&form, form.windowTitle(), message);
+        QMessageBox::critical(&form, lumora::kApplicationTitle, message);
 }
 
 void ShowError(TForm1 &form, const std::exception &error)

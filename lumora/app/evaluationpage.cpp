@@ -1,8 +1,165 @@
 #include "evaluationpage.h"
 
+#include "daypage.h"
+#include "helpers.h"
 #include "mainwindow.h"
+#include "schemecolor.h"
+#include "settingskeys.h"
+#include "ui_mainwindow.h"
+
+#include <QSignalBlocker>
+
+namespace {
+
+// The day view takes a string as active while its marker holds a colour.
+constexpr char kMarkerColorProperty[] = "stringMarkerColor";
+
+void setStringMarker(QWidget *marker, const QColor &color)
+{
+    marker->setProperty(kMarkerColorProperty, color);
+    QPalette p = marker->palette();
+    p.setColor(QPalette::Window, color);
+    marker->setPalette(p);
+    marker->setAutoFillBackground(true);
+}
+
+void clearStringMarker(QWidget *marker)
+{
+    marker->setProperty(kMarkerColorProperty, QVariant());
+    marker->setPalette(QPalette());
+}
+
+} // namespace
 
 void EvaluationPage::EvaluateAndPublish(bool publish)
 {
-    Q_UNUSED(publish);
+    Ui::TForm1 &ui = *m_form.ui;
+    m_uploadList.clear();
+
+    lumora::EvaluationHooks hooks;
+    hooks.afterActiveStrings = [&](const lumora::EvaluationResult &r) {
+        applyActiveStrings(r);
+        if (publish)
+            WritePortalBaseVars(r);
+    };
+    hooks.afterPasses = [&](const lumora::EvaluationResult &r) {
+        if (publish)
+            WritePortalFiles(r);
+    };
+    lumora::EvaluationResult result = lumora::EvaluateAndPublish(m_form.Model, gatherSettings(), m_form.Sink, hooks);
+    if (!result.ran)
+        return;
+    m_result = std::move(result);
+    const lumora::EvaluationResult &r = m_result;
+
+    // The comparison page starts again from the day; the change runs its
+    // click handler, which fills the comparison selectors.
+    ui.RadioGroup3->setItemIndex(0);
+    applySelectors(r);
+    m_form.XMLPropStorage1.setValue(lumora::key::InverterName, r.storedInverterName);
+    m_form.XMLPropStorage1.setValue(lumora::key::InverterID, r.storedInverterID);
+
+    m_form.Sink.processEvents();
+    m_form.dayPage->refresh();
+    DrawMonthChart();
+    DrawYearChart();
+    DrawStatistics();
+
+    applyLabels(r);
+    for (const QString &line : r.closingProtocol)
+        m_form.Sink.protocol(line);
+
+    if (publish && ui.edHTMLzeile->value() > 0)
+        WriteHTMLTable(r);
+    if (!m_uploadList.isEmpty())
+        UploadFiles();
+    m_form.repaint();
 }
+
+lumora::EvaluationSettings EvaluationPage::gatherSettings() const
+{
+    const Ui::TForm1 &ui = *m_form.ui;
+    lumora::EvaluationSettings s;
+    s.peakText = ui.edPeak->text();
+    for (int column = 0; column < 12; ++column) {
+        const QTableWidgetItem *cell = ui.StringGrid1->item(1, column);
+        s.monthWeights.append(cell ? cell->text() : QString());
+    }
+    s.specificYieldText = ui.edSpezJE->text();
+    s.korrEText = ui.edKorrFak->text();
+    s.tariffText = ui.edVerg->text();
+    s.currencyText = ui.edEuro->text();
+    s.inverterName = m_form.statusText(0);
+    s.inverterID = m_form.statusText(1);
+    s.downloadRunCount = m_form.DownloadRunCount;
+    return s;
+}
+
+void EvaluationPage::applyActiveStrings(const lumora::EvaluationResult &r)
+{
+    Ui::TForm1 &ui = *m_form.ui;
+    QWidget *const markers[3] = {ui.Shape1, ui.Shape2, ui.Shape3};
+    const QWidget *const colours[3] = {ui.ColorButton3, ui.ColorButton4, ui.ColorButton5};
+    QLineEdit *const peaks[3] = {ui.LabeledEdit17, ui.LabeledEdit18, ui.LabeledEdit19};
+    m_form.ActiveStringCount = r.strings.count;
+    for (int s = 0; s < 3; ++s) {
+        if (r.strings.active[s])
+            setStringMarker(markers[s], lumora::buttonColor(colours[s]));
+        else
+            clearStringMarker(markers[s]);
+        // Setting the text runs the edit's change handler, which stores
+        // the string peak powers.
+        if (r.strings.zeroPeak[s])
+            peaks[s]->setText(QStringLiteral("0"));
+    }
+    ui.Label39->setText(r.labels.strings);
+    m_form.XMLPropStorage1.setValue(lumora::key::NumStrings, r.storedNumStrings);
+}
+
+void EvaluationPage::applySelectors(const lumora::EvaluationResult &r)
+{
+    Ui::TForm1 &ui = *m_form.ui;
+    // Filling a selector from code runs none of its handlers.
+    const QSignalBlocker b1(ui.cbAuswerteTag), b2(ui.cbxTagrot), b3(ui.cbxTagblau), b4(ui.cbMonat),
+        b5(ui.cbJahr), b6(ui.DateEdit1);
+    const auto fill = [](QComboBox *box, const QStringList &items, const QString &shown) {
+        box->clear();
+        box->addItems(items);
+        box->setCurrentIndex(box->findText(shown));
+        if (box->isEditable())
+            box->setEditText(shown);
+    };
+    fill(ui.cbAuswerteTag, r.dayKeys, r.shownDay);
+    fill(ui.cbxTagrot, r.dayKeys, r.shownDay);
+    fill(ui.cbxTagblau, r.dayKeys, ui.cbxTagrot->currentText());
+    ui.DateEdit1->setEnabled(ui.cbAuswerteTag->count() > 0);
+    const QDate shown = suite::toQDate(lumora::DecodeDateKey(r.shownDay));
+    if (ui.cbAuswerteTag->count() > 0 && shown.isValid())
+        ui.DateEdit1->setDate(shown);
+    fill(ui.cbMonat, r.monthKeys, r.shownMonth);
+    fill(ui.cbJahr, r.yearKeys, r.shownYear);
+}
+
+void EvaluationPage::applyLabels(const lumora::EvaluationResult &r)
+{
+    Ui::TForm1 &ui = *m_form.ui;
+    ui.Label35->setText(r.labels.energy);
+    ui.Label34->setText(r.labels.normalisedEnergy);
+    ui.Label37->setText(r.labels.peakPower);
+    ui.Label32->setText(r.labels.money);
+    ui.Label30->setText(r.labels.specificYield);
+}
+
+void EvaluationPage::WritePortalBaseVars(const lumora::EvaluationResult &) {}
+
+void EvaluationPage::WritePortalFiles(const lumora::EvaluationResult &) {}
+
+void EvaluationPage::DrawMonthChart() {}
+
+void EvaluationPage::DrawYearChart() {}
+
+void EvaluationPage::DrawStatistics() {}
+
+void EvaluationPage::WriteHTMLTable(const lumora::EvaluationResult &) {}
+
+void EvaluationPage::UploadFiles() {}

@@ -8,7 +8,6 @@ int RunMainProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Danfoss Inverter"));
     TForm1 form(QApplication::arguments());
     form.show();
     const int status = app.exec();

@@ -183,6 +183,10 @@ void TForm1::showEvent(QShowEvent *event)
         settingsPage->readSettingsFile();
         FormCreate();
     });
+    // The first show counts as an activation: a window manager that keeps
+    // new windows from taking the focus must not keep the first pass from
+    // running.
+    FormActivate();
 }
 
 void TForm1::changeEvent(QEvent *event)

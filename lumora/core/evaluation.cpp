@@ -6,6 +6,7 @@
 #include "fields.h"
 #include "helpers.h"
 #include "numfmt.h"
+#include "texts.h"
 
 #include <algorithm>
 
@@ -19,8 +20,6 @@ const QString kFileBroken = QStringLiteral("Datei defekt");
 const QString kHistLineBroken = QStringLiteral("(1) Eingabedatei defekt, Zeile ");
 const QString kSampleLineBroken = QStringLiteral("(2) Eingabedatei defekt, Zeile ");
 const QString kDaysRecordedBy = QStringLiteral(" Tage aufgezeichnet durch ");
-const QString rssoll = QStringLiteral("Soll");
-const QString rsstrings = QStringLiteral("Strings");
 
 // A string counts as producing above this AC power (W).
 constexpr int kProductivePower = 100;
@@ -99,7 +98,7 @@ double readDecimal(const QString &text)
 
 QString sollLine(QStringView date, double target)
 {
-    return rssoll + u' ' + date.left(7).toString() + QStringLiteral(": ") + suite::formatFixed(target, 3) +
+    return res::rssoll + u' ' + date.left(7).toString() + QStringLiteral(": ") + suite::formatFixed(target, 3) +
            QStringLiteral("kWh");
 }
 
@@ -231,7 +230,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     t.PlantPeakPower = suite::toInt(settings.peakText);
 
     result.strings = FindActiveStrings(rawData, sink);
-    result.labels.strings = rsstrings + QStringLiteral(": ") + QString::number(result.strings.count);
+    result.labels.strings = res::rsstrings + QStringLiteral(": ") + QString::number(result.strings.count);
     result.storedNumStrings = QString::number(result.strings.count);
     if (hooks.afterActiveStrings)
         hooks.afterActiveStrings(result);

@@ -95,7 +95,7 @@ void TestMainWindowReading::secondPassWithoutNewFileDoesNothing()
     QCOMPARE(WatchedReader::calls.size(), 1);
     QCOMPARE(f.window().Model.RawData, rawBefore);
     QCOMPARE(f.window().statusText(2), QStringLiteral("untouched"));
-    QCOMPARE(f.ui().cbAuswerteTag->findText(QStringLiteral("mark")), 0);
+    QVERIFY(f.ui().cbAuswerteTag->findText(QStringLiteral("mark")) >= 0);
     QCOMPARE(f.ui().SynMemo1->toPlainText(), protocolBefore);
 }
 

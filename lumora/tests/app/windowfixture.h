@@ -72,7 +72,8 @@ public:
     void show()
     {
         form->show();
-        QCoreApplication::processEvents();
+        form->tmrStart->stop();
+        QCoreApplication::processEvents(); // the activation arms it again
         form->tmrStart->stop();
     }
 
