@@ -174,8 +174,11 @@ struct FtpClient::Impl {
             if (it->size() >= 3 && (it->at(0) == u'4' || it->at(0) == u'5') && it->at(1).isDigit() && it->at(2).isDigit())
                 return *it;
         }
+        // The library's short name of the failure first: its detail text can
+        // be a leftover of an earlier step that did not fail.
+        const QString cause = QString::fromUtf8(curl_easy_strerror(code));
         const QString detail = QString::fromUtf8(errorBuffer).trimmed();
-        return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+        return detail.isEmpty() || detail == cause ? cause : cause + QStringLiteral(": ") + detail;
     }
 
     void perform()
