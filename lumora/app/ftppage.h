@@ -1,22 +1,73 @@
 #pragma once
 
+#include "ftpclient.h"
+#include "ftpsession.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
 class TForm1;
 
-// The FTP client of the window: downloads of missing day files, connection
-// tests, the FTP lamp and the connection log.
+// The FTP side of the window: the client IdFTP1 with its status lines, the
+// FTP lamp Shape4, the download of missing day files before every reading
+// pass, the connection tests of both accounts and the connection log on the
+// settings page (saved with btnSaveProt).
 class FtpPage {
 public:
-    explicit FtpPage(TForm1 &form) : m_form(form) {}
+    explicit FtpPage(TForm1 &form);
+    ~FtpPage();
+    FtpPage(const FtpPage &) = delete;
+    FtpPage &operator=(const FtpPage &) = delete;
 
     // One download run of the day files missing locally (start of every
-    // reading pass).
+    // reading pass). Reports everything in the log; throws nothing.
     void DownloadMissingFiles();
     bool isConnected() const;
+    // Closes the connection and puts the lamp back to idle.
     void DisconnectFTP();
-    // Passive mode and the read/listen timeouts of the client, in ms
-    // (set-up step 9).
+    // Passive mode and the read/listen timeouts of the client, in ms.
     void setClientOptions(bool passive, int readTimeoutMs, int listenTimeoutMs);
 
+    // For the web upload and the archive: connect with an account (raise
+    // on failure; end the operation with DisconnectFTP in every case), the
+    // lamp, and the client for get, put and rename.
+    void ConnectFTPDatawarehouse();
+    void ConnectFTPHomepage();
+    void ShowFTPStatus(lumora::FtpLamp state);
+    lumora::FtpLamp ftpStatus() const { return m_lamp; }
+    lumora::FtpClient &client() { return IdFTP1; }
+    lumora::FtpAccount datawarehouseAccount() const;
+    lumora::FtpAccount homepageAccount() const;
+
+    // Handlers.
+    void btnTestFTPClick();
+    void btnTestHTMLClick();
+    void IdFTP1Status(const QString &text);
+    void cbPassivFTPChange();
+    void SpinEdit4Change();
+    void btnSaveProtClick();
+
+    // The save dialog of the log: title, proposed path, filter list and the
+    // filter chosen at start; returns the chosen path or an empty text.
+    // Tests put their own answer here.
+    using SaveDialog = std::function<QString(QWidget *parent, const QString &title, const QString &proposed,
+                                             const QString &filters, const QString &selectedFilter)>;
+    SaveDialog saveDialog;
+
 private:
+    void connectionTest(lumora::FtpAccountKind kind);
+    void applyLamp(lumora::FtpLamp state);
+
     TForm1 &m_form;
+    lumora::FtpClient IdFTP1;
+    lumora::FtpLamp m_lamp = lumora::FtpLamp::Idle;
+    // The client serves one operation at a time; the lamp and the download
+    // loop let clicks through while one runs.
+    bool m_busy = false;
 };
+
+// The colour of a lamp state; an invalid colour for idle (the default look).
+QColor ftpLampColor(lumora::FtpLamp state);

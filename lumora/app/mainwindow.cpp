@@ -660,7 +660,22 @@ void TForm1::connectColourSection()
 
 void TForm1::connectFtpSection()
 {
+    connect(ui->btnTestFTP, &QPushButton::clicked, this, &TForm1::btnTestFTPClick);
+    connect(ui->btnTestHTML, &QPushButton::clicked, this, &TForm1::btnTestHTMLClick);
+    connect(ui->cbPassivFTP, &QCheckBox::toggled, this, &TForm1::cbPassivFTPChange);
+    connect(ui->SpinEdit4, &QSpinBox::valueChanged, this, &TForm1::SpinEdit4Change);
+    connect(ui->btnSaveProt, &QPushButton::clicked, this, &TForm1::btnSaveProtClick);
 }
+
+void TForm1::btnTestFTPClick() { ftpPage->btnTestFTPClick(); }
+
+void TForm1::btnTestHTMLClick() { ftpPage->btnTestHTMLClick(); }
+
+void TForm1::cbPassivFTPChange() { ftpPage->cbPassivFTPChange(); }
+
+void TForm1::SpinEdit4Change() { ftpPage->SpinEdit4Change(); }
+
+void TForm1::btnSaveProtClick() { ftpPage->btnSaveProtClick(); }
 
 // ============================================================================
 // Evaluation, raw state, backups, archive

@@ -145,6 +145,11 @@ public:
     // ---- colours ------------------------------------------------------------
 
     // ---- FTP ----------------------------------------------------------------
+    void btnTestFTPClick();
+    void btnTestHTMLClick();
+    void cbPassivFTPChange();
+    void SpinEdit4Change();
+    void btnSaveProtClick();
 
     // ---- evaluation, raw state, backups, archive -----------------------------
 

@@ -268,12 +268,13 @@ void FtpClient::Connect()
 
 void FtpClient::Disconnect()
 {
+    // No status text of our own here: the callers show the outcome of the
+    // operation (the server's folder, a failure) in the status bar right
+    // before they disconnect, and it must stay readable.
     if (!d->curl)
         return;
-    d->status(QStringLiteral("Disconnecting."));
     d->close();
     m_connected = false;
-    d->status(QStringLiteral("Disconnected."));
 }
 
 void FtpClient::ChangeDir(const QString &folder)
