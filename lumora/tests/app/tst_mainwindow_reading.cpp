@@ -96,7 +96,9 @@ void TestMainWindowReading::secondPassWithoutNewFileDoesNothing()
     QCOMPARE(f.window().Model.RawData, rawBefore);
     QCOMPARE(f.window().statusText(2), QStringLiteral("untouched"));
     QVERIFY(f.ui().cbAuswerteTag->findText(QStringLiteral("mark")) >= 0);
-    QCOMPARE(f.ui().SynMemo1->toPlainText(), protocolBefore);
+    // Only the download step before the pass writes its line (FTP is off).
+    QCOMPARE(f.ui().SynMemo1->toPlainText(),
+             protocolBefore + QStringLiteral("\nFTP not allowed or missing parameter!"));
 }
 
 void TestMainWindowReading::addedDayFileIsReadAlone()
