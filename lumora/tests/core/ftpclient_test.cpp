@@ -170,6 +170,9 @@ TEST(FtpClient, ResumeContinuesTheLocalFile)
     ASSERT_TRUE(client.CanResume());
     client.Get(QStringLiteral("spot-20240102.csv"), target, true);
     EXPECT_EQ(readAll(target), QByteArray("line 1\nline 2\nline 3\n"));
+    // Nothing new on the server: resuming a complete file is no error.
+    EXPECT_NO_THROW(client.Get(QStringLiteral("spot-20240102.csv"), target, true));
+    EXPECT_EQ(readAll(target), QByteArray("line 1\nline 2\nline 3\n"));
     // Without resume an existing file is not touched.
     EXPECT_THROW(client.Get(QStringLiteral("spot-20240102.csv"), target, false), FtpError);
     EXPECT_EQ(readAll(target), QByteArray("line 1\nline 2\nline 3\n"));
