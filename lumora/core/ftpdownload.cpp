@@ -2,6 +2,7 @@
 
 #include "filemask.h"
 #include "readers.h"
+#include "readingrun.h"
 #include "texts.h"
 
 #include <QDir>
@@ -12,11 +13,6 @@
 namespace lumora {
 
 namespace {
-
-QString withTrailingSlash(const QString &directory)
-{
-    return directory.endsWith(u'/') ? directory : directory + u'/';
-}
 
 QString messageOf(const std::exception &e)
 {
@@ -39,21 +35,6 @@ QString shown(const QString &name)
 }
 
 } // namespace
-
-QStringList FindLocalDayFiles(const QString &directory, const QString &fileFilter)
-{
-    const FileMask mask(fileFilter);
-    const QString prefix = withTrailingSlash(directory);
-    QStringList paths;
-    const QStringList names = QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
-    for (const QString &name : names) {
-        if (mask.matches(name))
-            paths.append(prefix + name);
-    }
-    std::sort(paths.begin(), paths.end(),
-              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
-    return paths;
-}
 
 FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClient &client, ReportSink &sink,
                                        const ShowFtpStatus &showStatus)
@@ -91,7 +72,7 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
         // here, with the same masks the local search uses.
         const FileMask mask(config.fileFilter);
         for (const QString &name : client.ListNames()) {
-            if (!mask.matches(name))
+            if (mask.matchesAll() || !mask.matches(name))
                 continue;
             if (!FtpClient::isSafeName(name)) {
                 sink.protocol(QStringLiteral("Skipped file name from server: \"%1\"").arg(shown(name)));
@@ -117,7 +98,7 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
     QString target;
     try {
         if (!remoteNames.isEmpty()) {
-            QStringList localPaths = FindLocalDayFiles(config.localDirectory, config.fileFilter);
+            QStringList localPaths = FindDayFiles(config.localDirectory, config.fileFilter);
             // An SMA Spot inverter keeps writing into its newest day file: that
             // one is fetched again and continued.
             if (config.inverterType == TypeSMASpot && !localPaths.isEmpty())
@@ -132,9 +113,10 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
             for (const QString &path : localPaths)
                 present.insert(path.toCaseFolded());
 
-            const QString prefix = withTrailingSlash(config.localDirectory);
+            const QDir directory(config.localDirectory);
             for (const QString &name : remoteNames) {
-                target = prefix + name;
+                // Built as the search builds its paths, so that both compare.
+                target = directory.absoluteFilePath(name);
                 sink.processEvents();
                 if (present.contains(target.toCaseFolded()))
                     continue;

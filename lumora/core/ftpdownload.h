@@ -37,15 +37,12 @@ inline constexpr int kMaxDownloadRunCount = 100;
 // the end. Names that the server reports but that cannot be a file of the data
 // directory ("/", "\", "..", control characters) are skipped with a log line.
 // Every file is fetched binary; a new one appears under its name only when
-// complete. With input type SMA Spot the newest local day file is fetched
+// complete. The local copies are found by the same search as the reading
+// pass, so a filter without any mask finds nothing here either, neither on
+// the server nor in the data directory. With input type SMA Spot the newest local day file is fetched
 // again on every run and continued from its present length, so that the part
 // the inverter wrote since the last run is added.
 FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClient &client, ReportSink &sink,
                                        const ShowFtpStatus &showStatus);
-
-// The day files of the data directory that match the filter, as full paths
-// (the directory with a trailing "/" and the name), sorted without regard to
-// letter case.
-QStringList FindLocalDayFiles(const QString &directory, const QString &fileFilter);
 
 } // namespace lumora

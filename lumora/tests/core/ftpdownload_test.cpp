@@ -291,3 +291,19 @@ TEST_F(DownloadRun, SmaSpotWithoutResumeReportsTheExistingFile)
         << sink.status[2].toStdString();
     EXPECT_EQ(readAll(local.filePath(QStringLiteral("spot-20240102.csv"))), QByteArray("half"));
 }
+
+TEST_F(DownloadRun, NoMatchingNameMeansNoLocalSearchAndNoFetch)
+{
+    startServer();
+    // A filter without any mask finds nothing, as in the local search.
+    for (const char *filter : {"*.dat", "", " ; "}) {
+        config.fileFilter = QString::fromUtf8(filter);
+        sink.protocolLines.clear();
+        const FtpDownloadResult result = run();
+        EXPECT_FALSE(result.failed) << filter;
+        EXPECT_TRUE(result.downloaded.isEmpty()) << filter;
+        EXPECT_EQ(sink.protocolLines.mid(7), (QStringList{"0 files on FTP server:", "", "FTP download done at   : 12:00:00"}))
+            << filter;
+    }
+    EXPECT_EQ(entries(local.path()).size(), 2);
+}
