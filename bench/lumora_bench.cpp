@@ -80,6 +80,7 @@ int main(int argc, char **argv)
         {"byte read", stepByteRead},
         {"reader", stepReader},
         {"reading pass", stepReadingPass},
+        {"pass with evaluation", stepPassWithEvaluation},
         {"dump", stepDump},
     };
 

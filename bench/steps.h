@@ -15,6 +15,9 @@ void stepReader(BenchContext &ctx);
 // Times reading passes through the reading-run core: a fresh pass, a pass
 // with nothing new, and a pass with one new day file.
 void stepReadingPass(BenchContext &ctx);
+// Times a reading pass with the evaluation after it, as the window runs
+// both: from a fresh start, and with one new day file.
+void stepPassWithEvaluation(BenchContext &ctx);
 // Writes ctx.model.RawData to ctx.dumpPath (only when --dump was given).
 void stepDump(BenchContext &ctx);
 
