@@ -1,6 +1,7 @@
 #include "benchcontext.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cstdio>
 
@@ -26,6 +27,13 @@ void figure(const QString &label, qint64 value, const QString &unit)
     if (!unit.isEmpty())
         text += QLatin1Char(' ') + unit;
     figure(label, text);
+}
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 double peakResidentMB()

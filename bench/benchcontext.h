@@ -25,6 +25,7 @@ struct BenchContext {
     // Seconds taken by each timed step, by step name; later steps relate
     // their time to earlier ones (the reader to the plain byte read).
     QMap<QString, double> seconds;
+    QMap<QString, double> cpuSeconds;
     qint64 bytes = 0;      // bytes of all files, found by the byte read
 };
 
@@ -36,13 +37,19 @@ void figure(const QString &label, qint64 value, const QString &unit = QString())
 // Peak resident memory of this process so far, in MB.
 double peakResidentMB();
 
+// CPU time of the process (user and system), in seconds. On a busy machine
+// the wall-clock time also counts the waits for a core; the CPU time does not.
+double processCpuSeconds();
+
 class Stopwatch {
 public:
-    Stopwatch() { m_timer.start(); }
+    Stopwatch() : m_cpuStart(processCpuSeconds()) { m_timer.start(); }
     double seconds() const { return double(m_timer.nsecsElapsed()) / 1e9; }
+    double cpuSeconds() const { return processCpuSeconds() - m_cpuStart; }
 
 private:
     QElapsedTimer m_timer;
+    double m_cpuStart;
 };
 
 // A named step of the benchmark; it throws suite::Error to stop the run.

@@ -11,10 +11,13 @@ void stepByteRead(BenchContext &ctx)
     for (const QString &path : ctx.files)
         bytes += suite::readFileBytes(path).size();
     const double s = watch.seconds();
+    const double cpu = watch.cpuSeconds();
     ctx.seconds[QStringLiteral("byte read")] = s;
+    ctx.cpuSeconds[QStringLiteral("byte read")] = cpu;
     ctx.bytes = bytes;
     figure(QStringLiteral("bytes"), bytes);
     figure(QStringLiteral("byte read"), s, 3, QStringLiteral("s"));
+    figure(QStringLiteral("byte read, cpu"), cpu, 3, QStringLiteral("s"));
     if (s > 0)
         figure(QStringLiteral("byte read rate"), double(bytes) / 1e6 / s, 1, QStringLiteral("MB/s"));
 }

@@ -18,15 +18,21 @@ void stepReader(BenchContext &ctx)
     Stopwatch watch;
     reader(ctx.files, ctx.model.RawData, ctx.sink, options);
     const double s = watch.seconds();
+    const double cpu = watch.cpuSeconds();
     ctx.seconds[QStringLiteral("reader")] = s;
+    ctx.cpuSeconds[QStringLiteral("reader")] = cpu;
 
     figure(QStringLiteral("samples"), qint64(ctx.model.RawData.size()));
     figure(QStringLiteral("read"), s, 3, QStringLiteral("s"));
+    figure(QStringLiteral("read, cpu"), cpu, 3, QStringLiteral("s"));
     if (s > 0 && ctx.bytes > 0)
         figure(QStringLiteral("read rate"), double(ctx.bytes) / 1e6 / s, 1, QStringLiteral("MB/s"));
     const double floor = ctx.seconds.value(QStringLiteral("byte read"));
     if (floor > 0)
         figure(QStringLiteral("read / byte read"), s / floor, 2);
+    const double cpuFloor = ctx.cpuSeconds.value(QStringLiteral("byte read"));
+    if (cpuFloor > 0)
+        figure(QStringLiteral("read / byte read, cpu"), cpu / cpuFloor, 2);
 }
 
 } // namespace bench

@@ -93,15 +93,21 @@ bool FieldSplitter::blanksStandAlone(QStringView line) const
 // last field.
 void FieldSplitter::splitAtMarks(QStringView line)
 {
+    size_t marks = 0;
+    for (const quint64 bits : m_delimiters)
+        marks += size_t(__builtin_popcountll(bits));
+    m_fields.resize(marks + 1);
+    QStringView *out = m_fields.data();
+    const QChar *p = line.data();
     qsizetype from = 0;
     for (size_t w = 0; w < m_delimiters.size(); ++w) {
         for (quint64 bits = m_delimiters[w]; bits != 0; bits &= bits - 1) {
             const qsizetype k = qsizetype(w * 64) + qsizetype(__builtin_ctzll(bits));
-            m_fields.push_back(line.mid(from, k - from));
+            *out++ = QStringView(p + from, k - from);
             from = k + 1;
         }
     }
-    m_fields.push_back(line.mid(from));
+    *out = QStringView(p + from, line.size() - from);
 }
 
 // The first marked position at or after j, else n.
@@ -180,11 +186,9 @@ qsizetype FieldSplitter::split(QStringView line)
     return count();
 }
 
-QStringView FieldSplitter::field(qsizetype i) const
+void FieldSplitter::throwPastTheEnd(qsizetype i)
 {
-    if (i < 0 || i >= count())
-        throw FieldError(QStringLiteral("List index (%1) out of bounds").arg(i));
-    return m_fields[size_t(i)];
+    throw FieldError(QStringLiteral("List index (%1) out of bounds").arg(i));
 }
 
 QStringList FieldSplitter::toStringList() const

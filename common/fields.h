@@ -38,11 +38,17 @@ public:
 
     qsizetype count() const { return qsizetype(m_fields.size()); }
     // Throws FieldError when the line has no field i.
-    QStringView field(qsizetype i) const;
+    QStringView field(qsizetype i) const
+    {
+        if (i < 0 || i >= count())
+            throwPastTheEnd(i);
+        return m_fields[size_t(i)];
+    }
     QStringView operator[](qsizetype i) const { return field(i); }
     QStringList toStringList() const;
 
 private:
+    [[noreturn]] static void throwPastTheEnd(qsizetype i);
     bool markDelimiters(QStringView line, bool loose);
     bool blanksStandAlone(QStringView line) const;
     void splitAtMarks(QStringView line);

@@ -56,6 +56,46 @@ QString decodeText(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
+void decodeText(const QByteArray &bytes, QString &into)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    into.resize(utf8.requiredSpace(bytes.size()));
+    const QChar *end = utf8.appendToBuffer(into.data(), bytes);
+    if (!utf8.hasError()) {
+        into.resize(end - into.constData());
+        return;
+    }
+    into.resize(bytes.size());
+    QChar *out = into.data();
+    for (const char c : bytes)
+        *out++ = QChar(uchar(c));
+}
+
+void readFileBytes(const QString &path, QByteArray &into)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+    const qint64 size = file.size();
+    into.resize(size);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(into.data() + got, size - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
+    into.resize(got);
+    // A file that grew while it was read, or one that reports no size.
+    if (!file.atEnd() || size == 0) {
+        into += file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw FileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
+    }
+}
+
 QByteArray readFileBytes(const QString &path)
 {
     QFile file(path);

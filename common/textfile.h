@@ -19,9 +19,14 @@ QList<QByteArray> splitByteLines(const QByteArray &bytes);
 // Decodes file bytes: UTF-8 when they are valid UTF-8, else ISO-8859-1
 // (exports of older inverters write "°" as a single byte).
 QString decodeText(const QByteArray &bytes);
+// The same into a buffer that keeps its memory from call to call, for readers
+// that decode thousands of files in a row.
+void decodeText(const QByteArray &bytes, QString &into);
 
 // Throws FileError when the file cannot be opened or read.
 QByteArray readFileBytes(const QString &path);
+// The same into a buffer that keeps its memory from call to call.
+void readFileBytes(const QString &path, QByteArray &into);
 QStringList readTextLines(const QString &path);
 // The lines as bytes, for lines that are only copied and must keep their bytes.
 QList<QByteArray> readByteLines(const QString &path);

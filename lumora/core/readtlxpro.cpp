@@ -59,13 +59,14 @@ constexpr qsizetype kNightFrequencyMaxChars = 3;
 
 // Lines of a decoded file as views into its text; split at CRLF, LF or a lone
 // CR like suite::splitLines, without a phantom last line. Files with LF only
-// (the usual case) are cut with the vectorised character search.
-void splitLineViews(QStringView text, std::vector<QStringView> &lines)
+// (the usual case, which the caller finds in the bytes) are cut with the
+// vectorised character search.
+void splitLineViews(QStringView text, bool onlyLF, std::vector<QStringView> &lines)
 {
     lines.clear();
     const qsizetype n = text.size();
     qsizetype start = 0;
-    if (!text.contains(u'\r')) {
+    if (onlyLF) {
         for (qsizetype end; (end = text.indexOf(u'\n', start)) >= 0; start = end + 1)
             lines.push_back(text.mid(start, end - start));
     } else {
@@ -112,29 +113,32 @@ int dayEnergyWh(QStringView field)
 // every line.
 class SampleBuilder {
 public:
-    // The date; it has no ";" before it, so only its points go.
-    void start(QStringView first)
+    // Makes room for a line of up to the given length; the appends below
+    // then write without further tests.
+    void start(qsizetype maxLength)
     {
-        m_len = 0;
-        appendWithoutPoints(first);
+        if (qsizetype(m_buf.size()) < maxLength)
+            m_buf.resize(size_t(2 * maxLength));
+        m_out = m_buf.data();
     }
+    // The date; it has no ";" before it, so only its points go.
+    void first(QStringView text) { appendWithoutPoints(text); }
     void field(QStringView text)
     {
-        put(u';');
+        *m_out++ = u';';
         if (text.size() >= 2 && text[0] == u'0' && text[1] == u'.')
             text = text.mid(2);
-        const qsizetype from = m_len;
+        char16_t *from = m_out;
         appendWithoutPoints(text);
-        char16_t *b = m_buf.data();
-        if (m_len - from >= 3 && b[from] == u'0' && b[from + 1] == u'0' && b[from + 2] == u'0') {
-            std::copy(b + from + 3, b + m_len, b + from + 1);
-            m_len -= 2;
+        if (m_out - from >= 3 && from[0] == u'0' && from[1] == u'0' && from[2] == u'0') {
+            std::copy(from + 3, m_out, from + 1);
+            m_out -= 2;
         }
     }
     // A number has neither point nor leading zeros, so nothing to replace.
     void field(qint64 value)
     {
-        put(u';');
+        *m_out++ = u';';
         char16_t digits[24];
         int n = 0;
         const bool negative = value < 0;
@@ -144,41 +148,35 @@ public:
             v /= 10;
         } while (v != 0);
         if (negative)
-            put(u'-');
+            *m_out++ = u'-';
         while (n > 0)
-            put(digits[--n]);
+            *m_out++ = digits[--n];
     }
 
-    QString finish() const { return QString(reinterpret_cast<const QChar *>(m_buf.data()), m_len); }
+    QString finish() const
+    {
+        return QString(reinterpret_cast<const QChar *>(m_buf.data()), qsizetype(m_out - m_buf.data()));
+    }
+
+    // Room a number takes: sign and 19 digits.
+    static constexpr qsizetype kNumberLength = 20;
 
 private:
-    void reserve(qsizetype more)
-    {
-        if (m_len + more > qsizetype(m_buf.size()))
-            m_buf.resize(size_t(2 * (m_len + more)));
-    }
-    void put(char16_t c)
-    {
-        reserve(1);
-        m_buf[size_t(m_len++)] = c;
-    }
     void appendWithoutPoints(QStringView text)
     {
         // Fields are a few characters long: a plain loop beats a search call.
-        const qsizetype n = text.size();
-        reserve(n);
         const char16_t *p = text.utf16();
-        char16_t *out = m_buf.data() + m_len;
-        qsizetype w = 0;
+        const qsizetype n = text.size();
+        char16_t *out = m_out;
         for (qsizetype r = 0; r < n; ++r) {
-            out[w] = p[r];
-            w += p[r] != u'.';
+            *out = p[r];
+            out += p[r] != u'.';
         }
-        m_len += w;
+        m_out = out;
     }
 
-    std::vector<char16_t> m_buf = std::vector<char16_t>(256);
-    qsizetype m_len = 0;
+    std::vector<char16_t> m_buf;
+    char16_t *m_out = nullptr;
 };
 
 class TlxProReader {
@@ -192,8 +190,9 @@ public:
     void readFile(const QString &path)
     {
         m_sink.setStatus(2, path);
-        m_text = suite::decodeText(suite::readFileBytes(path));
-        splitLineViews(m_text, m_lines);
+        suite::readFileBytes(path, m_bytes);
+        suite::decodeText(m_bytes, m_text);
+        splitLineViews(m_text, !m_bytes.contains('\r'), m_lines);
         for (QStringView line : m_lines) {
             // Only marker lines start with "["; the test spares the string
             // compares on every data line.
@@ -246,15 +245,23 @@ private:
         const QStringView power = f[fPowerAC];
         const bool night = f[fFrequency].size() <= kNightFrequencyMaxChars;
         if (power.size() < kPowerMaxChars && (!night || m_options.noReduction)) {
-            m_sample.start(date);
+            static constexpr qsizetype kTaken[] = {fTemperature, fVoltageDC1, fCurrentDC1, fVoltageDC2,
+                                                   fCurrentDC2, fVoltageDC3, fCurrentDC3, fVoltageAC,
+                                                   fFrequency, fInterval, fErrorCode};
+            // Lines that end before R_DC get an insulation resistance of 0.
+            const QStringView insulation = f.count() > fInsulation ? f[fInsulation] : QStringView(u"0");
+            qsizetype length = date.size() + 5 + power.size() + insulation.size() + SampleBuilder::kNumberLength + 16;
+            for (qsizetype i : kTaken)
+                length += f[i].size();
+            m_sample.start(length);
+            m_sample.first(date);
             m_sample.field(f[fTime].left(5));
             m_sample.field(power);
             m_sample.field(energy);
             for (qsizetype i : {fTemperature, fVoltageDC1, fCurrentDC1, fVoltageDC2, fCurrentDC2, fVoltageDC3,
                                 fCurrentDC3, fVoltageAC, fFrequency, fInterval})
                 m_sample.field(f[i]);
-            // Lines that end before R_DC get an insulation resistance of 0.
-            m_sample.field(f.count() > fInsulation ? f[fInsulation] : QStringView(u"0"));
+            m_sample.field(insulation);
             m_sample.field(f[fErrorCode]);
             m_rawData.append(m_sample.finish());
         }
@@ -273,6 +280,7 @@ private:
     const ReaderOptions &m_options;
     suite::FieldSplitter m_splitter;
     SampleBuilder m_sample;
+    QByteArray m_bytes;
     QString m_text;
     std::vector<QStringView> m_lines;
 
