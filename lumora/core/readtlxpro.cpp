@@ -245,31 +245,33 @@ private:
         const QStringView power = f[fPowerAC];
         const bool night = f[fFrequency].size() <= kNightFrequencyMaxChars;
         if (power.size() < kPowerMaxChars && (!night || m_options.noReduction)) {
-            static constexpr qsizetype kTaken[] = {fTemperature, fVoltageDC1, fCurrentDC1, fVoltageDC2,
-                                                   fCurrentDC2, fVoltageDC3, fCurrentDC3, fVoltageAC,
-                                                   fFrequency, fInterval, fErrorCode};
+            // The sample's fields after P_AC and E_DAY, up to R_DC.
+            static constexpr qsizetype kCopied[] = {fTemperature, fVoltageDC1, fCurrentDC1, fVoltageDC2,
+                                                    fCurrentDC2,  fVoltageDC3, fCurrentDC3, fVoltageAC,
+                                                    fFrequency,   fInterval};
             // Lines that end before R_DC get an insulation resistance of 0.
             const QStringView insulation = f.count() > fInsulation ? f[fInsulation] : QStringView(u"0");
-            qsizetype length = date.size() + 5 + power.size() + insulation.size() + SampleBuilder::kNumberLength + 16;
-            for (qsizetype i : kTaken)
+            const QStringView code = f[fErrorCode];
+            qsizetype length = date.size() + 5 + power.size() + SampleBuilder::kNumberLength + insulation.size()
+                               + code.size() + 16;
+            for (qsizetype i : kCopied)
                 length += f[i].size();
             m_sample.start(length);
             m_sample.first(date);
             m_sample.field(f[fTime].left(5));
             m_sample.field(power);
             m_sample.field(energy);
-            for (qsizetype i : {fTemperature, fVoltageDC1, fCurrentDC1, fVoltageDC2, fCurrentDC2, fVoltageDC3,
-                                fCurrentDC3, fVoltageAC, fFrequency, fInterval})
+            for (qsizetype i : kCopied)
                 m_sample.field(f[i]);
             m_sample.field(insulation);
-            m_sample.field(f[fErrorCode]);
+            m_sample.field(code);
             m_rawData.append(m_sample.finish());
         }
 
         const QStringView code = f[fErrorCode];
         if (code != u"0") {
-            const QString message = date.toString() + QLatin1Char(' ') + f[fTime].toString() + QStringLiteral("h - ") + res::rserrorinv
-                                    + QStringLiteral(": Code ") + code.toString();
+            const QString message = date.toString() + QLatin1Char(' ') + f[fTime].toString() + QStringLiteral("h - ")
+                                    + res::rserrorinv + QStringLiteral(": Code ") + code.toString();
             m_sink.setStatus(2, message);
             m_sink.protocol(message);
         }
