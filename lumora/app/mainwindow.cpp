@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
@@ -407,6 +408,16 @@ void TForm1::RadioGroup6Click(int index)
 
 void TForm1::ReadAllData()
 {
+    // Called outside a reading request (or nested in a pass by an event the
+    // pass let through), it must not start a second pass on the same lists.
+    if (!m_reading) {
+        runReadingRequest([this] { ReadAllData(); });
+        return;
+    }
+    if (m_inPass)
+        return;
+    m_inPass = true;
+    const auto passEnded = qScopeGuard([this] { m_inPass = false; });
     const BusyCursor busy;
     // Under "stop" the program ends with its first pass, whatever it found
     // and also when an error ended it.

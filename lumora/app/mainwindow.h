@@ -105,6 +105,8 @@ public:
     void tmrStartTimer();
     void btnEinlesenClick();
     void RadioGroup6Click(int index);
+    // One reading pass. Commands that download or prepare before it (the
+    // archive command) run their whole work through runReadingRequest().
     void ReadAllData();
 
     // ---- status bar, pages, small commands ----------------------------------
@@ -181,6 +183,7 @@ private:
     QLabel *m_panels[3] = {nullptr, nullptr, nullptr};
     bool m_setUpDone = false;
     bool m_reading = false;
+    bool m_inPass = false;
     bool m_closePending = false;
     int m_inverterType = 0;
     int m_exitStatus = 0;

@@ -231,6 +231,7 @@ void TestMainWindowReading::requestsDuringAPassStartNothing()
             return;
         QVERIFY(w.isReading());
         w.btnEinlesenClick();
+        w.ReadAllData();
         w.FormActivate();
         w.tmrStartTimer();
         // The ignored tick leaves the reload period armed.
