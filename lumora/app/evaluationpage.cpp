@@ -9,28 +9,6 @@
 
 #include <QSignalBlocker>
 
-namespace {
-
-// The day view takes a string as active while its marker holds a colour.
-constexpr char kMarkerColorProperty[] = "stringMarkerColor";
-
-void setStringMarker(QWidget *marker, const QColor &color)
-{
-    marker->setProperty(kMarkerColorProperty, color);
-    QPalette p = marker->palette();
-    p.setColor(QPalette::Window, color);
-    marker->setPalette(p);
-    marker->setAutoFillBackground(true);
-}
-
-void clearStringMarker(QWidget *marker)
-{
-    marker->setProperty(kMarkerColorProperty, QVariant());
-    marker->setPalette(QPalette());
-}
-
-} // namespace
-
 void EvaluationPage::EvaluateAndPublish(bool publish)
 {
     Ui::TForm1 &ui = *m_form.ui;
@@ -104,9 +82,9 @@ void EvaluationPage::applyActiveStrings(const lumora::EvaluationResult &r)
     m_form.ActiveStringCount = r.strings.count;
     for (int s = 0; s < 3; ++s) {
         if (r.strings.active[s])
-            setStringMarker(markers[s], lumora::buttonColor(colours[s]));
+            DayPage::setStringMarker(markers[s], lumora::buttonColor(colours[s]));
         else
-            clearStringMarker(markers[s]);
+            DayPage::clearStringMarker(markers[s]);
         // Setting the text runs the edit's change handler, which stores
         // the string peak powers.
         if (r.strings.zeroPeak[s])

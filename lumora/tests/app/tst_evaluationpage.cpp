@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include "daypage.h"
 #include "settingskeys.h"
 
 #include <QtTest>
@@ -82,8 +83,9 @@ void TestEvaluationPage::passShowsSelectorsAndSummary()
     // One active string: its marker coloured, the peaks of the others 0.
     QCOMPARE(f.window().ActiveStringCount, 1);
     QCOMPARE(ui.Label39->text(), QStringLiteral("Strings: 1"));
-    QVERIFY(ui.Shape1->property("stringMarkerColor").value<QColor>().isValid());
-    QVERIFY(!ui.Shape2->property("stringMarkerColor").value<QColor>().isValid());
+    QVERIFY(DayPage::isStringMarkerActive(ui.Shape1));
+    QVERIFY(!DayPage::isStringMarkerActive(ui.Shape2));
+    QVERIFY(!DayPage::isStringMarkerActive(ui.Shape3));
     QCOMPARE(ui.LabeledEdit17->text(), QStringLiteral("3000"));
     QCOMPARE(ui.LabeledEdit18->text(), QStringLiteral("0"));
     QCOMPARE(ui.LabeledEdit19->text(), QStringLiteral("0"));
