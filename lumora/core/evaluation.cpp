@@ -37,6 +37,7 @@ public:
     bool split(QStringView line, int need)
     {
         m_general = false;
+        need = qMin(need, kMaxFields);
         const qsizetype n = line.size();
         const QChar *chars = line.data();
         int count = 0;
