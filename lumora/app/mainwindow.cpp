@@ -12,6 +12,7 @@
 #include "protocolhighlighter.h"
 #include "readingrun.h"
 #include "settingspage.h"
+#include "smallcommands.h"
 #include "texts.h"
 #include "ui_mainwindow.h"
 #include "windowtexts.h"
@@ -702,4 +703,31 @@ void TForm1::connectEvaluationSection()
 
 void TForm1::connectTextsSection()
 {
+    smallCommands = std::make_unique<SmallCommands>(*this);
+    connect(ui->btnAbout, &QPushButton::clicked, this, &TForm1::GroupBox1Click);
+}
+
+void TForm1::FormDropFiles(const QStringList &fileNames, const QPoint &position)
+{
+    runGuarded(*this, [&] { smallCommands->FormDropFiles(fileNames, position); });
+}
+
+void TForm1::GroupBox1Click()
+{
+    runGuarded(*this, [&] { smallCommands->GroupBox1Click(); });
+}
+
+void TForm1::Label51Click()
+{
+    smallCommands->LinkLabelClick(ui->Label51);
+}
+
+void TForm1::Label52Click()
+{
+    smallCommands->LinkLabelClick(ui->Label52);
+}
+
+void TForm1::Label53Click()
+{
+    smallCommands->LinkLabelClick(ui->Label53);
 }

@@ -21,6 +21,7 @@ class SettingsPage;
 class FtpPage;
 class EvaluationPage;
 class DayPage;
+class SmallCommands;
 namespace lumora {
 class ChartTools;
 }
@@ -156,6 +157,12 @@ public:
     // ---- evaluation, raw state, backups, archive -----------------------------
 
     // ---- texts and small commands -------------------------------------------
+    std::unique_ptr<SmallCommands> smallCommands;
+    void FormDropFiles(const QStringList &fileNames, const QPoint &position);
+    void GroupBox1Click();
+    void Label51Click();
+    void Label52Click();
+    void Label53Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
