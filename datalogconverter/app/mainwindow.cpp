@@ -122,7 +122,7 @@ void TForm1::btnLoadClick()
         return;
 
     guarded([&] {
-        const BusyCursor busy;
+        const suite::BusyCursor busy;
         QStringList lines;
         try {
             lines = ReadDatalogLines(path);
@@ -203,7 +203,7 @@ void TForm1::ConvertDay(const QString &day, bool saveBeside)
     {
         // Not around the save dialog: the person choosing a file should see
         // the normal cursor there.
-        const BusyCursor busy;
+        const suite::BusyCursor busy;
         file = BuildDayFile(DatalogLines, day, ui->LabeledEdit1->text());
     }
     protocol(QString::number(file.dataLineCount) + QStringLiteral(" data lines converted."));
@@ -232,7 +232,7 @@ void TForm1::btnConvertClick()
     guarded([&] {
         if (!checkAccount())
             return;
-        const BusyCursor busy;
+        const suite::BusyCursor busy;
         for (int i = 0; i < ui->ComboBox1->count(); ++i)
             ConvertDay(ui->ComboBox1->itemText(i), true);
     });

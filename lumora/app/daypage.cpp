@@ -133,7 +133,7 @@ void DayPage::refresh()
     recolourMarkers();
     if (!r.drawn)
         return;
-    BusyCursor busy;
+    suite::BusyCursor busy;
     applyResult(r);
     if (!r.complete)
         throw suite::ConversionError(r.error);

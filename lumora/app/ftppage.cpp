@@ -131,7 +131,7 @@ void FtpPage::DownloadMissingFiles()
     config.downloadRunCount = m_form.DownloadRunCount;
 
     BusyFlag busy(m_busy);
-    BusyCursor cursor;
+    suite::BusyCursor cursor;
     const lumora::FtpDownloadResult result = lumora::DownloadMissingFiles(
         config, IdFTP1, m_form.Sink, [this](FtpLamp state) { ShowFTPStatus(state); });
     m_form.DownloadRunCount = result.downloadRunCount;
@@ -143,7 +143,7 @@ void FtpPage::connectionTest(FtpAccountKind kind)
         return;
     BusyFlag busy(m_busy);
     runGuarded(m_form, [&] {
-        BusyCursor cursor;
+        suite::BusyCursor cursor;
         lumora::TestFtpConnection(IdFTP1, kind == FtpAccountKind::Datawarehouse ? datawarehouseAccount() : homepageAccount(),
                                   kind, m_form.Sink, [this](FtpLamp state) { ShowFTPStatus(state); });
     });

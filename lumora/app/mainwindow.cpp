@@ -85,6 +85,8 @@ void TForm1::createStatusBar()
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(this);
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        // Inverter names and messages are shown as they are, never as markup.
+        m_panels[i]->setTextFormat(Qt::PlainText);
         m_panels[i]->setMinimumWidth(widths[i]);
         if (i < 2)
             m_panels[i]->setFixedWidth(widths[i]);
@@ -419,7 +421,7 @@ void TForm1::ReadAllData()
         return;
     m_inPass = true;
     const auto passEnded = qScopeGuard([this] { m_inPass = false; });
-    const BusyCursor busy;
+    const suite::BusyCursor busy;
     // Under "stop" the program ends with its first pass, whatever it found
     // and also when an error ended it.
     struct EndOfPass {

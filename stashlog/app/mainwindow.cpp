@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "archiverun.h"
+#include "busycursor.h"
 #include "dayfilenames.h"
 #include "errors.h"
 #include "icons.h"
@@ -31,14 +32,6 @@ const QString kWindowState = QStringLiteral("WindowState");
 const QString kNormal = QStringLiteral("wsNormal");
 const QString kMaximized = QStringLiteral("wsMaximized");
 const QString kMinimized = QStringLiteral("wsMinimized");
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 // The run's protocol goes into the window's memo.
 class WindowReport : public ArchiveReport {
@@ -174,7 +167,7 @@ void TForm1::btnArchClick()
     m_running = true;
     ui->btnArch->setEnabled(false);
     {
-        BusyCursor busy;
+        suite::BusyCursor busy;
         WindowReport report(*this);
         const ArchiveRunConfig config{ui->deArchDir->text(), ui->ebMask->text(), QDate::currentDate()};
         try {

@@ -1,0 +1,119 @@
+// lumora_viewbench: times the redraws of Lumora's views in the real window
+// (offscreen) on a data directory of day files, and prints the figures.
+//
+//   lumora_viewbench DIR [--filter MASK]
+//
+// The samples are read and evaluated once, as a reading pass does; then each
+// view is redrawn several times and the median time of one redraw printed.
+// HOME points at a temporary folder so that no settings file of the user is
+// read or written.
+#include "benchcontext.h"
+#include "dayview.h"
+#include "errors.h"
+#include "evaluationpage.h"
+#include "mainwindow.h"
+#include "readingrun.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+// Median wall-clock time of `runs` calls, in milliseconds.
+template <typename F>
+double medianMs(int runs, F &&redraw)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        Stopwatch watch;
+        redraw();
+        times.push_back(watch.seconds() * 1000.0);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void readAndEvaluate(TForm1 &form, const QString &dir, const QString &filter)
+{
+    lumora::ReadingRunConfig config;
+    config.directory = dir;
+    config.filter = filter;
+    config.inverterType = lumora::TypeTLXPro;
+    lumora::NullSink sink;
+    const lumora::ReadingRunResult result = lumora::RunReadingPass(config, form.Model, sink);
+    if (result.outcome != lumora::ReadingRunResult::FilesRead)
+        throw suite::Error(QStringLiteral("the reading pass read no file"));
+    form.evaluationPage->EvaluateAndPublish(false);
+}
+
+// Day view: the newest day and a day in the middle of the data, each mode.
+void dayView(TForm1 &form)
+{
+    QComboBox *days = form.ui->cbAuswerteTag;
+    if (days->count() < 2)
+        throw suite::Error(QStringLiteral("the day view needs two days"));
+    const int picks[] = {days->count() - 1, days->count() / 2};
+    for (int mode = 0; mode < lumora::kDayModeCount; ++mode) {
+        double worst = 0;
+        for (int index : picks) {
+            days->setCurrentIndex(index);
+            form.ui->RadioGroup2->setItemIndex(mode); // redraws once
+            worst = std::max(worst, medianMs(9, [&] { form.DrawDayChart(); }));
+        }
+        figure(QStringLiteral("day redraw, mode %1").arg(mode), worst, 2, QStringLiteral("ms"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QString dir;
+    QString filter = QStringLiteral("*");
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--filter") && i + 1 < args.size())
+            filter = args[++i];
+        else if (!args[i].startsWith(QLatin1String("--")) && dir.isEmpty())
+            dir = args[i];
+        else {
+            std::fprintf(stderr, "usage: lumora_viewbench DIR [--filter MASK]\n");
+            return 2;
+        }
+    }
+    if (dir.isEmpty()) {
+        std::fprintf(stderr, "usage: lumora_viewbench DIR [--filter MASK]\n");
+        return 2;
+    }
+
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    try {
+        TForm1 form({QStringLiteral("lumora_viewbench")});
+        form.show();
+        form.tmrStart->stop(); // the benchmark reads the data itself
+        QCoreApplication::processEvents();
+        form.tmrStart->stop();
+
+        Stopwatch watch;
+        readAndEvaluate(form, dir, filter);
+        figure(QStringLiteral("samples"), qint64(form.Model.RawData.size()));
+        figure(QStringLiteral("read and evaluation"), watch.seconds(), 3, QStringLiteral("s"));
+        dayView(form);
+    } catch (const suite::Error &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    figure(QStringLiteral("peak resident memory"), peakResidentMB(), 1, QStringLiteral("MB"));
+    return 0;
+}
