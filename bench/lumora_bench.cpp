@@ -81,6 +81,7 @@ int main(int argc, char **argv)
         {"reader", stepReader},
         {"reading pass", stepReadingPass},
         {"pass with evaluation", stepPassWithEvaluation},
+        {"simulation", stepSimulation},
         {"dump", stepDump},
     };
 

@@ -18,6 +18,8 @@ void stepReadingPass(BenchContext &ctx);
 // Times a reading pass with the evaluation after it, as the window runs
 // both: from a fresh start, and with one new day file.
 void stepPassWithEvaluation(BenchContext &ctx);
+// Times one power-limit analysis over ctx.model.RawData, result file included.
+void stepSimulation(BenchContext &ctx);
 // Writes ctx.model.RawData to ctx.dumpPath (only when --dump was given).
 void stepDump(BenchContext &ctx);
 

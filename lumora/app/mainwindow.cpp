@@ -12,6 +12,7 @@
 #include "protocolhighlighter.h"
 #include "readingrun.h"
 #include "settingspage.h"
+#include "simulationpage.h"
 #include "smallcommands.h"
 #include "texts.h"
 #include "ui_mainwindow.h"
@@ -647,6 +648,18 @@ void TForm1::connectComparisonSection()
 
 void TForm1::connectSimulationSection()
 {
+    simulationPage = std::make_unique<SimulationPage>(*this);
+    connect(ui->btnSimu, &QPushButton::clicked, this, &TForm1::btnSimuClick);
+}
+
+void TForm1::btnSimuClick()
+{
+    if (m_reading) {
+        // A pass that lets events through is still filling the samples.
+        QApplication::beep();
+        return;
+    }
+    runGuarded(*this, [this] { simulationPage->btnSimuClick(); });
 }
 
 // ============================================================================

@@ -22,6 +22,7 @@ class FtpPage;
 class EvaluationPage;
 class DayPage;
 class SmallCommands;
+class SimulationPage;
 namespace lumora {
 class ChartTools;
 }
@@ -142,6 +143,9 @@ public:
     // ---- comparison page ----------------------------------------------------
 
     // ---- simulation ---------------------------------------------------------
+    std::unique_ptr<SimulationPage> simulationPage;
+    // The power-limit analysis over the samples (options page).
+    void btnSimuClick();
 
     // ---- settings page ------------------------------------------------------
 
