@@ -121,20 +121,19 @@ void SimulationPage::prepareChart(const QString &title)
     left->setRangeReversed(false);
     left->setLabel(res::rsertrag + QStringLiteral(" [kWh]"));
     kit->setNumberAxis(left);
-    left->setNumberFormat(QStringLiteral("g"));
-    left->setNumberPrecision(9);
 
     // Months are counted 1, 2, 3 ... along the bottom axis, in whole steps.
     QCPAxis *bottom = plot->xAxis;
     bottom->setLabel(res::rsmonatsaw);
+    bottom->setTickLabels(true);
     bottom->grid()->setVisible(false);
     auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
     ticker->setTickStep(1);
     ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
     ticker->setTickCount(qMax(1, bottom->axisRect()->width() / kMonthMarkPixels) + 1);
     bottom->setTicker(ticker);
-    bottom->setNumberFormat(QStringLiteral("f"));
-    bottom->setNumberPrecision(0);
+    // The extent is the months' bars, whatever a view fixed before.
+    kit->clearFixedKeyRange();
 
     kit->setTitle(title);
 
