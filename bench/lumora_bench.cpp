@@ -82,6 +82,7 @@ int main(int argc, char **argv)
         {"reading pass", stepReadingPass},
         {"pass with evaluation", stepPassWithEvaluation},
         {"simulation", stepSimulation},
+        {"statistics", stepStatistics},
         {"dump", stepDump},
     };
 

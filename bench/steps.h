@@ -20,6 +20,9 @@ void stepReadingPass(BenchContext &ctx);
 void stepPassWithEvaluation(BenchContext &ctx);
 // Times one power-limit analysis over ctx.model.RawData, result file included.
 void stepSimulation(BenchContext &ctx);
+// Times the computation of every statistics view over ctx.model (the
+// reader's samples), the histograms with the default step and every sample.
+void stepStatistics(BenchContext &ctx);
 // Writes ctx.model.RawData to ctx.dumpPath (only when --dump was given).
 void stepDump(BenchContext &ctx);
 

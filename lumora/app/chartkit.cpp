@@ -106,7 +106,8 @@ void ColoredBars::setMarksVisible(bool visible)
 
 QString ColoredBars::markText(int index) const
 {
-    return m_markText(m_bars.at(index).value);
+    const Bar &b = m_bars.at(index);
+    return m_barMarkText ? m_barMarkText(b) : m_markText(b.value);
 }
 
 void ColoredBars::draw(QCPPainter *painter)
@@ -136,7 +137,7 @@ void ColoredBars::draw(QCPPainter *painter)
         if (i >= m_bars.size())
             break;
         const QRectF bar = getBarRect(it->key, it->value);
-        const QString text = m_markText(it->value);
+        const QString text = markText(int(i));
         QRectF box(0, 0, fm.horizontalAdvance(text) + 6, fm.height() + 2);
         const bool up = it->value >= 0;
         box.moveCenter(QPointF(bar.center().x(), up ? bar.top() - box.height() / 2 - 3
@@ -331,8 +332,10 @@ void ChartKit::computeExtent()
     m_extentKnown = keyKnown && valueKnown;
     if (keyKnown)
         m_fullKey = widened(key);
-    if (valueKnown)
+    if (valueKnown) {
         m_fullValue = widened(value);
+        m_fullValue.upper += m_fullValue.size() * m_valueHeadroom;
+    }
 }
 
 void ChartKit::resetZoom()

@@ -59,6 +59,9 @@ public:
     // Text of a bar's value mark; by default the value with up to 9
     // significant digits.
     void setMarkText(std::function<QString(double)> format) { m_markText = std::move(format); }
+    // Text of a bar's value mark made from the whole bar (its label and its
+    // value); replaces the value-only text while set.
+    void setBarMarkText(std::function<QString(const Bar &)> format) { m_barMarkText = std::move(format); }
     QString markText(int index) const;
 
     // An axis whose ticks are the bars' labels (one tick per labelled bar).
@@ -73,6 +76,7 @@ private:
     QList<Bar> m_bars;
     bool m_marksVisible = false;
     std::function<QString(double)> m_markText;
+    std::function<QString(const Bar &)> m_barMarkText;
     QPointer<QCPAxis> m_labelAxis;
 };
 
@@ -135,6 +139,9 @@ public:
     // unless a fixed key range is set for the bottom axis.
     void setFixedKeyRange(double lower, double upper);
     void clearFixedKeyRange();
+    // Room above the highest value, as a share of the value range, for marks
+    // drawn above the bars; 0 by default.
+    void setValueHeadroom(double share) { m_valueHeadroom = share; }
     QCPRange fullKeyRange() const { return m_fullKey; }
     QCPRange fullValueRange() const { return m_fullValue; }
     // Shows the full extent and replots.
@@ -178,6 +185,7 @@ private:
     bool m_extentKnown = false;
     bool m_fixedKey = false;
     QCPRange m_fixedKeyRange;
+    double m_valueHeadroom = 0;
     bool m_clamping = false;
     QPointer<QMenu> m_menu;
 };

@@ -136,7 +136,10 @@ void EvaluationPage::DrawMonthChart() {}
 
 void EvaluationPage::DrawYearChart() {}
 
-void EvaluationPage::DrawStatistics() {}
+void EvaluationPage::DrawStatistics()
+{
+    m_form.DrawStatistics();
+}
 
 void EvaluationPage::WriteHTMLTable(const lumora::EvaluationResult &) {}
 

@@ -14,6 +14,7 @@
 #include "settingspage.h"
 #include "simulationpage.h"
 #include "smallcommands.h"
+#include "statisticspage.h"
 #include "texts.h"
 #include "ui_mainwindow.h"
 #include "windowtexts.h"
@@ -34,6 +35,7 @@
 namespace {
 constexpr int kSettingsPage = 5;
 constexpr int kMonthPage = 1;
+constexpr int kStatisticsPage = 3;
 constexpr int kStartDelayMs = 50;
 constexpr int kMinuteMs = 60000;
 } // namespace
@@ -502,8 +504,10 @@ void TForm1::ShowPageHint()
     default:
         break; // comparison and string plan keep the previous text
     }
-    // The month comparison of the statistics page is redrawn by the
-    // statistics section when it is stale.
+    // 2. A month comparison drawn before the month view last drew follows
+    // the month chosen there.
+    if (ui->pcMain->currentIndex() == kStatisticsPage && statisticsPage)
+        runGuarded(*this, [this] { statisticsPage->redrawStaleMonthComparison(); });
     setStatusText(0, XMLPropStorage1.value(lumora::key::InverterName));
     setStatusText(1, XMLPropStorage1.value(lumora::key::InverterID));
 }
@@ -632,6 +636,19 @@ void TForm1::connectYearSection()
 
 void TForm1::connectStatisticsSection()
 {
+    statisticsPage = std::make_unique<StatisticsPage>(*this);
+    chartTools->setChart(kStatisticsPage, statisticsPage->chart());
+    connect(ui->rgAuswertung, &RadioGroup::itemClicked, this, &TForm1::rgAuswertungClick);
+}
+
+void TForm1::DrawStatistics()
+{
+    statisticsPage->DrawStatistics();
+}
+
+void TForm1::rgAuswertungClick()
+{
+    runGuarded(*this, [this] { statisticsPage->rgAuswertungClick(); });
 }
 
 // ============================================================================

@@ -21,6 +21,7 @@ class SettingsPage;
 class FtpPage;
 class EvaluationPage;
 class DayPage;
+class StatisticsPage;
 class SmallCommands;
 class SimulationPage;
 namespace lumora {
@@ -139,6 +140,11 @@ public:
     // ---- year page ----------------------------------------------------------
 
     // ---- statistics page ----------------------------------------------------
+    std::unique_ptr<StatisticsPage> statisticsPage;
+    // Redraws the chosen statistics view; throws when a line or a setting
+    // does not convert (callers run it inside their own guarded handler).
+    void DrawStatistics();
+    void rgAuswertungClick();
 
     // ---- comparison page ----------------------------------------------------
 
