@@ -10,6 +10,7 @@
 #include "textfile.h"
 #include "ui_mainwindow.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 
 using namespace lumora;
@@ -23,6 +24,37 @@ constexpr int kStatisticsPage = 3;
 constexpr double kBarWidth = 0.6;
 // Largest distance between two marks of the month axis.
 constexpr int kMonthMarkPixels = 300;
+
+// Marks of the month axis: whole months, as many as fit with at most
+// kMonthMarkPixels between two marks at the axis' current length and zoom,
+// and a small tick at every month between them.
+class MonthTicker : public QCPAxisTicker {
+public:
+    explicit MonthTicker(QCPAxis *axis) : m_axis(axis) {}
+
+protected:
+    double getTickStep(const QCPRange &range) override
+    {
+        const double pixels = m_axis ? m_axis->axisRect()->width() : 0;
+        if (pixels <= 0 || range.size() <= 0)
+            return 1;
+        const double monthsPerMark = kMonthMarkPixels * range.size() / pixels;
+        double step = 1;
+        for (double decade = 1; decade * 10 <= 1e9; decade *= 10) {
+            for (const double nice : {1.0, 2.0, 5.0}) {
+                if (nice * decade > monthsPerMark)
+                    return step;
+                step = nice * decade;
+            }
+        }
+        return step;
+    }
+
+    int getSubTickCount(double tickStep) override { return qMax(0, int(tickStep) - 1); }
+
+private:
+    QPointer<QCPAxis> m_axis;
+};
 
 } // namespace
 
@@ -122,16 +154,12 @@ void SimulationPage::prepareChart(const QString &title)
     left->setLabel(res::rsertrag + QStringLiteral(" [kWh]"));
     kit->setNumberAxis(left);
 
-    // Months are counted 1, 2, 3 ... along the bottom axis, in whole steps.
+    // Months are counted 1, 2, 3 ... along the bottom axis.
     QCPAxis *bottom = plot->xAxis;
     bottom->setLabel(res::rsmonatsaw);
     bottom->setTickLabels(true);
     bottom->grid()->setVisible(false);
-    auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
-    ticker->setTickStep(1);
-    ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
-    ticker->setTickCount(qMax(1, bottom->axisRect()->width() / kMonthMarkPixels) + 1);
-    bottom->setTicker(ticker);
+    bottom->setTicker(QSharedPointer<MonthTicker>::create(bottom));
     // The extent is the months' bars, whatever a view fixed before.
     kit->clearFixedKeyRange();
 
