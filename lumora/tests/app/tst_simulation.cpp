@@ -25,6 +25,7 @@ private Q_SLOTS:
     void peakThatIsNoIntegerStopsAtInitError();
     void resultFileThatCannotBeWrittenIsReported();
     void badSampleKeepsTheBarsDrawnAndWritesNoFile();
+    void firstViewChosenAfterwardsKeepsTheAnalysisTheNextDraws();
     void screenshotOfTwoYears();
 
 private:
@@ -196,6 +197,31 @@ void TestSimulation::badSampleKeepsTheBarsDrawnAndWritesNoFile()
     QVERIFY(!QFileInfo::exists(resultFile(f)));
     QApplication *app = qApp;
     QVERIFY(!app->overrideCursor());
+}
+
+void TestSimulation::firstViewChosenAfterwardsKeepsTheAnalysisTheNextDraws()
+{
+    WindowFixture f;
+    readPlant(f);
+    TForm1 &w = f.window();
+    Ui::TForm1 &ui = f.ui();
+    ui.rgAuswertung->setItemIndex(3);
+    w.btnSimuClick();
+    QCOMPARE(w.SimulationShown, 1);
+    // Leaving the view choice was a choice of its own.
+    QCOMPARE(w.XMLPropStorage1.value(key::LastEval), QStringLiteral("-1"));
+
+    ui.rgAuswertung->setItemIndex(0);
+    QCOMPARE(w.SimulationShown, 0);
+    QCOMPARE(bars(f, "chStatBarSeries1")->barCount(), 2);
+    QCOMPARE(bars(f, "chStatBarSeries2")->barCount(), 2);
+    QVERIFY(w.chartTools->chart(3)->title().startsWith(QStringLiteral("Begrenzung 60%")));
+
+    ui.rgAuswertung->setItemIndex(3);
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+    QCOMPARE(bars(f, "chStatBarSeries2")->barCount(), 0);
+    QCOMPARE(bars(f, "chStatBarSeries1")->barCount(), 3); // one per day
+    QVERIFY(!w.chartTools->chart(3)->title().startsWith(QStringLiteral("Begrenzung")));
 }
 
 // A picture for a person to look at (LUMORA_SHOTS): two years of 5-minute
