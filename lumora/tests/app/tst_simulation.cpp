@@ -195,8 +195,7 @@ void TestSimulation::badSampleKeepsTheBarsDrawnAndWritesNoFile()
     QCOMPARE(bars(f, "chStatBarSeries1")->barCount(), 1);
     QCOMPARE(bars(f, "chStatBarSeries2")->barCount(), 1);
     QVERIFY(!QFileInfo::exists(resultFile(f)));
-    QApplication *app = qApp;
-    QVERIFY(!app->overrideCursor());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestSimulation::firstViewChosenAfterwardsKeepsTheAnalysisTheNextDraws()
@@ -250,7 +249,11 @@ void TestSimulation::screenshotOfTwoYears()
         }
     }
     f.window().Model.RawData = rawData;
+    f.ui().btnSimu->setEnabled(true);
     f.ui().RadioGroup7->setItemIndex(2);
+    f.ui().pcMain->setCurrentIndex(5);
+    f.ui().pcSettings->setCurrentWidget(f.ui().tsOptions);
+    f.saveScreenshot(QStringLiteral("simulation_options_page"));
     f.window().btnSimuClick();
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
     f.saveScreenshot(QStringLiteral("simulation_two_years_70"));
