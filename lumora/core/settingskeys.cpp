@@ -31,7 +31,7 @@ const QList<suite::SettingDef> &settingDefinitions()
         text(InverterID, QString()),
         text(InverterName, QString()),
         text(FileFilter, QString()),
-        integer(LastEval, QStringLiteral("0"), 0, 9),
+        integer(LastEval, QStringLiteral("0"), -1, 9), // -1: no view, after a simulation
         integer(LastTabSheet, QStringLiteral("2"), 0, 6),
         text(EEG_Verguetung, QStringLiteral("0,1836")),
         text(PeakLeistungAnlage, QStringLiteral("4231")),

@@ -34,6 +34,7 @@ TEST(SettingKeys, RangesLeftOpenByTheControls)
     EXPECT_EQ(store.definition(key::FTPReadTimeout).minimum, 1);
     EXPECT_EQ(store.definition(key::FTPReadTimeout).maximum, 30);
     EXPECT_EQ(store.definition(key::ProtHTMZeiNr).minimum, 0);
+    EXPECT_EQ(store.definition(key::LastEval).minimum, -1); // stored after a simulation
     EXPECT_EQ(store.definition(key::Histogrammerzeugung).form, suite::ValueForm::Integer);
     EXPECT_EQ(store.definition(key::NoDST).form, suite::ValueForm::Boolean);
     EXPECT_EQ(store.definition(key::CurrStr).defaultValue, QStringLiteral("\u20ac"));
