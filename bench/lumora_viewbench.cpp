@@ -13,6 +13,7 @@
 #include "evaluationpage.h"
 #include "mainwindow.h"
 #include "readingrun.h"
+#include "statistics.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -71,6 +72,18 @@ void dayView(TForm1 &form)
     }
 }
 
+// Statistics page: every view on the whole data, shown on its page.
+void statisticsViews(TForm1 &form)
+{
+    form.ui->pcMain->setCurrentIndex(3);
+    form.ui->TrackBar1->setValue(2); // the histogram step as the settings' default has it
+    for (int view = 0; view < lumora::kStatViewCount; ++view) {
+        form.ui->rgAuswertung->setItemIndex(view); // redraws once
+        figure(QStringLiteral("statistics redraw, view %1").arg(view),
+               medianMs(5, [&] { form.DrawStatistics(); }), 2, QStringLiteral("ms"));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -110,6 +123,7 @@ int main(int argc, char **argv)
         figure(QStringLiteral("samples"), qint64(form.Model.RawData.size()));
         figure(QStringLiteral("read and evaluation"), watch.seconds(), 3, QStringLiteral("s"));
         dayView(form);
+        statisticsViews(form);
     } catch (const suite::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -29,6 +29,17 @@ void setPlant(WindowFixture &f)
     ui.TrackBar1->setValue(1);
 }
 
+// A reading pass over the fixture folder with the view chosen before it,
+// which the evaluation then draws.
+void readFixture(WindowFixture &f, int view)
+{
+    f.copyFixture(QStringLiteral("evaluation/window"));
+    f.useDataDirectory(QStringLiteral("plant-*"));
+    setPlant(f);
+    f.ui().rgAuswertung->setItemIndex(view);
+    f.readPass();
+}
+
 ColoredBars *bars(WindowFixture &f) { return f.window().statisticsPage->chStatBarSeries1; }
 QString title(WindowFixture &f) { return f.window().statisticsPage->chart()->title(); }
 
@@ -112,17 +123,14 @@ private Q_SLOTS:
     void staleMonthComparisonIsDrawnWhenThePageIsShown();
     void firstChoiceAfterASimulationOnlyEndsIt();
     void errorsLeaveWhatWasDrawnAndFewSamplesNothing();
+    void viewChosenWhileAHistogramIsBuiltIsDrawnAfterIt();
     void pictures();
 };
 
 void TestStatisticsPage::passDrawsEveryView()
 {
     WindowFixture f;
-    f.copyFixture(QStringLiteral("evaluation/window"));
-    f.useDataDirectory(QStringLiteral("plant-*"));
-    setPlant(f);
-    f.ui().rgAuswertung->setItemIndex(3);
-    f.readPass();
+    readFixture(f, 3);
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
     Ui::TForm1 &ui = f.ui();
 
@@ -191,11 +199,7 @@ void TestStatisticsPage::passDrawsEveryView()
 void TestStatisticsPage::staleMonthComparisonIsDrawnWhenThePageIsShown()
 {
     WindowFixture f;
-    f.copyFixture(QStringLiteral("evaluation/window"));
-    f.useDataDirectory(QStringLiteral("plant-*"));
-    setPlant(f);
-    f.ui().rgAuswertung->setItemIndex(5);
-    f.readPass();
+    readFixture(f, 5);
     Ui::TForm1 &ui = f.ui();
     QCOMPARE(ui.chStat->xAxis->label(), QStringLiteral("Monatserträge für Jun"));
     QCOMPARE(f.window().MonthComparisonStale, 0);
@@ -222,11 +226,7 @@ void TestStatisticsPage::staleMonthComparisonIsDrawnWhenThePageIsShown()
 void TestStatisticsPage::firstChoiceAfterASimulationOnlyEndsIt()
 {
     WindowFixture f;
-    f.copyFixture(QStringLiteral("evaluation/window"));
-    f.useDataDirectory(QStringLiteral("plant-*"));
-    setPlant(f);
-    f.ui().rgAuswertung->setItemIndex(3);
-    f.readPass();
+    readFixture(f, 3);
     TForm1 &w = f.window();
     StatisticsPage &page = *w.statisticsPage;
     RadioGroup *group = f.ui().rgAuswertung;
@@ -260,11 +260,7 @@ void TestStatisticsPage::firstChoiceAfterASimulationOnlyEndsIt()
 void TestStatisticsPage::errorsLeaveWhatWasDrawnAndFewSamplesNothing()
 {
     WindowFixture f;
-    f.copyFixture(QStringLiteral("evaluation/window"));
-    f.useDataDirectory(QStringLiteral("plant-*"));
-    setPlant(f);
-    f.ui().rgAuswertung->setItemIndex(3);
-    f.readPass();
+    readFixture(f, 3);
     Ui::TForm1 &ui = f.ui();
 
     // The plant peak power is read last by view 0: its bars and result
@@ -284,6 +280,19 @@ void TestStatisticsPage::errorsLeaveWhatWasDrawnAndFewSamplesNothing()
     QCOMPARE(title(f), QStringLiteral("Maximale Leistung je Tag"));
     QCOMPARE(bars(f)->barCount(), 5);
     QCOMPARE(f.errors.size(), 1);
+}
+
+void TestStatisticsPage::viewChosenWhileAHistogramIsBuiltIsDrawnAfterIt()
+{
+    WindowFixture f;
+    readFixture(f, 3);
+    // The histogram lets events run; the choice arrives among them.
+    QTimer::singleShot(0, f.form.get(), [&f] { f.ui().rgAuswertung->setItemIndex(0); });
+    chooseView(f, 9);
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+    QCOMPARE(title(f), QStringLiteral("Maximale Leistung je Tag"));
+    QVERIFY(near(barValues(f), {3.9, 4.1, 3.0, 4.2, 2.5}));
+    QCOMPARE(f.window().statusText(2).left(5), QStringLiteral("4.2kW"));
 }
 
 void TestStatisticsPage::pictures()
