@@ -147,6 +147,11 @@ void StatisticsPage::resetChart()
     m_kit->setNumberAxis(plot->xAxis);
     plot->xAxis->setTickLabels(true);
     plot->xAxis->grid()->setVisible(true);
+    // Values in general notation with up to nine significant digits.
+    for (QCPAxis *axis : {plot->xAxis, plot->yAxis}) {
+        axis->setNumberFormat(QStringLiteral("g"));
+        axis->setNumberPrecision(9);
+    }
 
     ui.ProgressBar1->setRange(0, kStatProgressMax);
     ui.ProgressBar1->setValue(0);
