@@ -30,6 +30,8 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -52,6 +54,7 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent)
     SynAnySyn1->setObjectName(QStringLiteral("SynAnySyn1"));
     createStatusBar();
     createPopupMenus();
+    fitSidePanelsToContents();
 
     settingsPage = std::make_unique<SettingsPage>(*this);
     ftpPage = std::make_unique<FtpPage>(*this);
@@ -215,10 +218,30 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+// The side panels beside the charts are as wide as their contents need: a
+// value label that grows after an evaluation ("1727.406kWh/kWp") widens its
+// panel instead of being cut off. The form's width of a panel is its least.
+void TForm1::fitSidePanelsToContents()
+{
+    for (QScrollArea *panel : {ui->tsTagSide, ui->tsMonatSide, ui->tsJahrSide, ui->tsStatistikSide, ui->tsSpielSide}) {
+        m_sidePanels.append({panel, panel->minimumWidth()});
+        panel->widget()->installEventFilter(this);
+    }
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->pcMain->tabBar() && event->type() == QEvent::MouseButtonRelease)
         pcMainMouseUp();
+    if (event->type() == QEvent::LayoutRequest) {
+        for (const SidePanel &side : m_sidePanels) {
+            if (watched != side.panel->widget())
+                continue;
+            const QScrollBar *bar = side.panel->verticalScrollBar();
+            const int needed = side.panel->widget()->minimumSizeHint().width() + (bar->isVisible() ? bar->width() : 0);
+            side.panel->setMinimumWidth(std::max(side.formWidth, needed));
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -15,6 +15,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QScrollArea;
 class QTimer;
 class ProtocolHighlighter;
 class SettingsPage;
@@ -183,6 +184,7 @@ protected:
 private:
     void createStatusBar();
     void createPopupMenus();
+    void fitSidePanelsToContents();
     void connectStartSection();
     void connectDaySection();
     void connectMonthSection();
@@ -198,6 +200,11 @@ private:
     void FormDestroy();
 
     QLabel *m_panels[3] = {nullptr, nullptr, nullptr};
+    struct SidePanel {
+        QScrollArea *panel;
+        int formWidth;
+    };
+    QList<SidePanel> m_sidePanels;
     bool m_setUpDone = false;
     bool m_reading = false;
     bool m_inPass = false;

@@ -100,7 +100,10 @@ void TestEvaluationPage::passShowsSelectorsAndSummary()
     QVERIFY2(protocol.contains(QStringLiteral("5 Tage aufgezeichnet durch TLXPro10k")),
              qPrintable(protocol.join(u'\n')));
 
+    // The side panel widens for the longer values instead of cutting them off.
     ui.pcMain->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    QVERIFY(ui.Label30->geometry().right() < ui.tsStatistikSide->viewport()->width());
     f.saveScreenshot(QStringLiteral("evaluation_statistics_page"));
     ui.pcMain->setCurrentIndex(0);
     f.saveScreenshot(QStringLiteral("evaluation_day_page"));
