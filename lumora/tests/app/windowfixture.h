@@ -106,6 +106,9 @@ public:
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
+        // A page just switched to is laid out by a posted request: without
+        // it the picture shows the page at its size while it was hidden.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         form->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
