@@ -198,9 +198,9 @@ ChartKit::~ChartKit()
     qDeleteAll(m_lines);
 }
 
-QCPGraph *ChartKit::addLine(const QColor &color, int width)
+QCPGraph *ChartKit::addLine(const QColor &color, int width, QCPAxis *valueAxis)
 {
-    QCPGraph *g = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis);
+    QCPGraph *g = m_plot->addGraph(m_plot->xAxis, valueAxis ? valueAxis : m_plot->yAxis);
     g->setPen(QPen(color, width));
     return g;
 }
@@ -272,6 +272,44 @@ void ChartKit::setDateTimeAxis(QCPAxis *axis, const QString &format)
     axis->setTicker(ticker);
 }
 
+namespace {
+
+// Date-time labels as fine as the ticks are apart.
+class SpanDateTimeTicker : public QCPAxisTickerDateTime {
+protected:
+    double getTickStep(const QCPRange &range) override
+    {
+        m_step = QCPAxisTickerDateTime::getTickStep(range);
+        return m_step;
+    }
+
+    QString getTickLabel(double tick, const QLocale &, QChar, int) override
+    {
+        const suite::DateTime value = tick / kSecondsPerDay + kUnixEpochDays;
+        const double stepDays = m_step / kSecondsPerDay;
+        if (stepDays >= 360)
+            return suite::formatDateTime(u"yyyy", value);
+        if (stepDays >= 28)
+            return suite::formatDateTime(u"mmm yyyy", value);
+        if (stepDays >= 1)
+            return suite::formatDateTime(u"dd.mm.yy", value);
+        return suite::formatDateTime(u"dd.mm. hh:nn", value);
+    }
+
+private:
+    double m_step = kSecondsPerDay;
+};
+
+} // namespace
+
+void ChartKit::setDateTimeSpanAxis(QCPAxis *axis)
+{
+    auto ticker = QSharedPointer<SpanDateTimeTicker>::create();
+    // Keys are wall-clock values encoded as if they were UTC (see above).
+    ticker->setDateTimeSpec(Qt::UTC);
+    axis->setTicker(ticker);
+}
+
 void ChartKit::setNumberAxis(QCPAxis *axis)
 {
     axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
@@ -303,6 +341,12 @@ void ChartKit::computeExtent()
 {
     QCPRange key, value;
     bool keyKnown = false, valueKnown = false;
+    struct Other {
+        QCPAxis *axis;
+        QCPRange range;
+        bool known;
+    };
+    QList<Other> others;
     for (int i = 0; i < m_plot->plottableCount(); ++i) {
         QCPAbstractPlottable *p = m_plot->plottable(i);
         if (!p->visible())
@@ -312,8 +356,20 @@ void ChartKit::computeExtent()
         if (found)
             include(key, keyKnown, k);
         const QCPRange v = p->getValueRange(found);
-        if (found)
-            include(value, valueKnown, v);
+        QCPAxis *axis = p->valueAxis();
+        if (axis == m_plot->yAxis || m_valueAxesLinked) {
+            if (found)
+                include(value, valueKnown, v);
+            if (axis == m_plot->yAxis)
+                continue;
+        }
+        auto other = std::find_if(others.begin(), others.end(), [axis](const Other &o) { return o.axis == axis; });
+        if (other == others.end()) {
+            others.append(Other{axis, QCPRange(), false});
+            other = others.end() - 1;
+        }
+        if (found && !m_valueAxesLinked)
+            include(other->range, other->known, v);
     }
     // Constant lines stay inside the extent, so that a reset zoom always
     // shows them.
@@ -329,12 +385,21 @@ void ChartKit::computeExtent()
         key = m_fixedKeyRange;
         keyKnown = true;
     }
-    m_extentKnown = keyKnown && valueKnown;
+    m_extentKnown = keyKnown
+                    && (valueKnown || std::any_of(others.cbegin(), others.cend(), [](const Other &o) { return o.known; }));
     if (keyKnown)
         m_fullKey = widened(key);
     if (valueKnown) {
         m_fullValue = widened(value);
         m_fullValue.upper += m_fullValue.size() * m_valueHeadroom;
+    }
+    // A value axis without values keeps the range it shows.
+    m_otherValue.clear();
+    for (const Other &o : std::as_const(others)) {
+        if (m_valueAxesLinked && valueKnown)
+            m_otherValue.append({o.axis, m_fullValue});
+        else if (o.known)
+            m_otherValue.append({o.axis, widened(o.range)});
     }
 }
 
@@ -344,6 +409,8 @@ void ChartKit::resetZoom()
     m_clamping = true;
     m_plot->xAxis->setRange(m_fullKey);
     m_plot->yAxis->setRange(m_fullValue);
+    for (const auto &[axis, range] : std::as_const(m_otherValue))
+        axis->setRange(range);
     m_clamping = false;
     m_plot->replot();
 }
@@ -377,7 +444,14 @@ void ChartKit::keepInsideExtent(const QCPRange &range)
 void ChartKit::zoomSteps(double steps)
 {
     const QCPRange r = m_plot->xAxis->range();
-    const double size = r.size() / std::pow(kWheelZoomFactor, steps);
+    double size = r.size() / std::pow(kWheelZoomFactor, steps);
+    if (m_maxZoomSpan > 0 && size > m_maxZoomSpan && size > r.size()) {
+        // Zooming out stops at the limit; a view wider than it (the full
+        // extent) stays as it is.
+        if (r.size() >= m_maxZoomSpan)
+            return;
+        size = m_maxZoomSpan;
+    }
     const double centre = r.center();
     m_plot->xAxis->setRange(centre - size / 2, centre + size / 2);
     m_plot->replot();

@@ -113,7 +113,8 @@ public:
     QCustomPlot *plot() const { return m_plot; }
 
     // --- series -----------------------------------------------------------
-    QCPGraph *addLine(const QColor &color, int width = 1);
+    // A line on the left value axis, or on the given one (the right axis).
+    QCPGraph *addLine(const QColor &color, int width = 1, QCPAxis *valueAxis = nullptr);
     ColoredBars *addBars(const QColor &defaultColor);
     ConstantLine *addConstantLine(Qt::Orientation orientation, const QColor &color);
     // Empties every series and deactivates the constant lines.
@@ -126,6 +127,9 @@ public:
     void setTimeOfDayAxis(QCPAxis *axis);
     // Keys are wall-clock date-times (see dateTimeKey); labels in the format.
     void setDateTimeAxis(QCPAxis *axis, const QString &format);
+    // Keys are wall-clock date-times; the labels follow the distance of the
+    // ticks: years, months, days, or days with the time.
+    void setDateTimeSpanAxis(QCPAxis *axis);
     // Plain numbers.
     void setNumberAxis(QCPAxis *axis);
     // A time of day (fraction of a day) and a date-time as axis keys. The
@@ -144,6 +148,13 @@ public:
     void setValueHeadroom(double share) { m_valueHeadroom = share; }
     QCPRange fullKeyRange() const { return m_fullKey; }
     QCPRange fullValueRange() const { return m_fullValue; }
+    // Every value axis besides the left one spans the values of its own
+    // series, so that each line fills the chart's height; linked, all value
+    // axes span the values of all series, which then share one scale.
+    void setValueAxesLinked(bool linked) { m_valueAxesLinked = linked; }
+    // A zoom never widens the shown keys beyond this span; the full extent
+    // (zoom reset, a redraw) is always shown whole. 0: no limit.
+    void setMaxZoomSpan(double keys) { m_maxZoomSpan = keys; }
     // Shows the full extent and replots.
     void resetZoom();
     bool isZoomed() const;
@@ -182,6 +193,9 @@ private:
     QList<ConstantLine *> m_lines;
     QCPRange m_fullKey{0, 1};
     QCPRange m_fullValue{0, 1};
+    QList<QPair<QCPAxis *, QCPRange>> m_otherValue;  // full ranges of the value axes besides the left
+    bool m_valueAxesLinked = false;
+    double m_maxZoomSpan = 0;
     bool m_extentKnown = false;
     bool m_fixedKey = false;
     QCPRange m_fixedKeyRange;

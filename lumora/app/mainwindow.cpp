@@ -3,6 +3,7 @@
 #include "appinfo.h"
 #include "busycursor.h"
 #include "charttools.h"
+#include "comparisonpage.h"
 #include "convert.h"
 #include "datetime.h"
 #include "daypage.h"
@@ -680,6 +681,43 @@ void TForm1::rgAuswertungClick()
 
 void TForm1::connectComparisonSection()
 {
+    comparisonPage = std::make_unique<ComparisonPage>(*this);
+    chartTools->setChart(4, comparisonPage->chart());
+    // Every change of the period choice, also one made by code, runs its
+    // handler; the selectors redraw only on the user's choice or typing.
+    connect(ui->RadioGroup3, &RadioGroup::itemClicked, this, &TForm1::RadioGroup3Click);
+    connect(ui->btnStarten, &QPushButton::clicked, this, &TForm1::btnStartenClick);
+    connect(ui->cbxTagrot, &QComboBox::textActivated, this, &TForm1::cbxTagrotChange);
+    if (QLineEdit *edit = ui->cbxTagrot->lineEdit())
+        connect(edit, &QLineEdit::textEdited, this, &TForm1::cbxTagrotChange);
+    connect(ui->cbxTagblau, &QComboBox::textActivated, this, &TForm1::cbxTagblauChange);
+    if (QLineEdit *edit = ui->cbxTagblau->lineEdit())
+        connect(edit, &QLineEdit::textEdited, this, &TForm1::cbxTagblauChange);
+}
+
+void TForm1::DrawComparisonChart()
+{
+    comparisonPage->DrawComparisonChart();
+}
+
+void TForm1::RadioGroup3Click()
+{
+    runGuarded(*this, [this] { comparisonPage->RadioGroup3Click(); });
+}
+
+void TForm1::btnStartenClick()
+{
+    runGuarded(*this, [this] { comparisonPage->btnStartenClick(); });
+}
+
+void TForm1::cbxTagrotChange()
+{
+    runGuarded(*this, [this] { comparisonPage->cbxTagrotChange(); });
+}
+
+void TForm1::cbxTagblauChange()
+{
+    runGuarded(*this, [this] { comparisonPage->cbxTagblauChange(); });
 }
 
 // ============================================================================

@@ -23,6 +23,7 @@ class FtpPage;
 class EvaluationPage;
 class DayPage;
 class StatisticsPage;
+class ComparisonPage;
 class SmallCommands;
 class SimulationPage;
 namespace lumora {
@@ -148,6 +149,14 @@ public:
     void rgAuswertungClick();
 
     // ---- comparison page ----------------------------------------------------
+    std::unique_ptr<ComparisonPage> comparisonPage;
+    // The comparison chart's drawing; throws on a power threshold that is
+    // not an integer while a power is chosen.
+    void DrawComparisonChart();
+    void RadioGroup3Click();
+    void btnStartenClick();
+    void cbxTagrotChange();
+    void cbxTagblauChange();
 
     // ---- simulation ---------------------------------------------------------
     std::unique_ptr<SimulationPage> simulationPage;

@@ -1,0 +1,207 @@
+#include "comparisonpage.h"
+
+#include "busycursor.h"
+#include "chartkit.h"
+#include "mainwindow.h"
+#include "schemecolor.h"
+#include "settingskeys.h"
+#include "ui_mainwindow.h"
+
+#include <QScopeGuard>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace lumora;
+
+namespace {
+
+// Zooming never shows more than 20 days at once (keys are seconds).
+constexpr double kMaxZoomSeconds = 20 * 86400.0;
+
+QColor leftColour(const TForm1 &form) { return buttonColor(form.ui->ColorButton1); }
+QColor rightColour(const TForm1 &form) { return buttonColor(form.ui->ColorButton2); }
+
+// The selector's text colour; an invalid colour gives back the default.
+void setTextColour(QComboBox *box, const QColor &colour)
+{
+    if (!colour.isValid()) {
+        box->setPalette(QPalette());
+        return;
+    }
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, colour);
+    box->setPalette(p);
+}
+
+// Shows a text in a selector as the user's choice of it would, without
+// running its handler: its item when it has one.
+void showText(QComboBox *box, const QString &text)
+{
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    box->setEditText(text);
+}
+
+// The time of day of a date-time: its fraction of a day in whole
+// milliseconds, as the fraction carries the rounding of the date's sum.
+double timeOfDayKey(double dayFraction)
+{
+    return std::round(ChartKit::timeOfDayKey(dayFraction) * 1000.0) / 1000.0;
+}
+
+void fillGraph(QCPGraph *graph, const QList<QPointF> &points, bool timeOfDay)
+{
+    // Points come in the order of the samples, which is the time order but
+    // for day files read out of order; the container keeps them sorted.
+    QCPGraphDataContainer &data = *graph->data();
+    data.clear();
+    for (const QPointF &p : points)
+        data.add(QCPGraphData(timeOfDay ? timeOfDayKey(p.x()) : ChartKit::dateTimeKey(p.x()), p.y()));
+}
+
+} // namespace
+
+ComparisonPage::ComparisonPage(TForm1 &form)
+    : m_form(form)
+{
+    QCustomPlot *plot = m_form.ui->chSplw;
+    m_kit = new ChartKit(plot);
+    m_left = m_kit->addLine(leftColour(m_form), 1);
+    m_right = m_kit->addLine(rightColour(m_form), 1, plot->yAxis2);
+    plot->yAxis2->setVisible(true);
+    plot->yAxis2->setTickLabels(true);
+    plot->yAxis2->grid()->setVisible(false);
+    m_kit->setDateTimeSpanAxis(plot->xAxis);
+    m_kit->enableZoomAndPan();
+    m_kit->enableZoomResetOnRelease();
+    m_kit->setMaxZoomSpan(kMaxZoomSeconds);
+}
+
+ComparisonPage::~ComparisonPage() = default;
+
+ComparisonInput ComparisonPage::gatherInput() const
+{
+    const Ui::TForm1 &ui = *m_form.ui;
+    ComparisonInput in;
+    in.period = ui.RadioGroup3->itemIndex();
+    in.left = ui.RadioGroup4->itemIndex();
+    in.right = ui.RadioGroup5->itemIndex();
+    in.first = ui.cbxTagrot->currentText();
+    in.second = ui.cbxTagblau->currentText();
+    in.noDst = ui.cbxSommerzeit->isChecked();
+    in.powerThreshold = ui.edMinPower->text();
+    return in;
+}
+
+void ComparisonPage::refresh()
+{
+    Ui::TForm1 &ui = *m_form.ui;
+    const ComparisonInput in = gatherInput();
+    m_form.XMLPropStorage1.setValue(key::PGlY, QString::number(in.left));
+    m_form.XMLPropStorage1.setValue(key::PGrY, QString::number(in.right));
+    BusyCursor busy;
+
+    // What the drawing sets before it reads any sample: an unreadable power
+    // threshold ends it with the chart emptied and its axes set.
+    m_kit->clearData();
+    QCustomPlot *plot = ui.chSplw;
+    const QColor left = leftColour(m_form);
+    const QColor right = rightColour(m_form);
+    m_left->setPen(QPen(left, 1));
+    m_right->setPen(QPen(right, 1));
+    plot->yAxis->setLabelColor(left);
+    plot->yAxis2->setLabelColor(right);
+    // The same quantity on both sides is drawn on one scale; otherwise each
+    // line fills the chart's height on its own axis.
+    m_kit->setValueAxesLinked(in.left == in.right);
+    plot->yAxis->setLabel(CompareAxisTitle(in.left));
+    plot->yAxis2->setLabel(CompareAxisTitle(in.right));
+    const auto showExtent = qScopeGuard([this] { m_kit->resetZoom(); });
+
+    const ComparisonResult r = ComputeComparisonChart(m_form.Model, in);
+    applyResult(r);
+}
+
+void ComparisonPage::applyResult(const ComparisonResult &r)
+{
+    QCustomPlot *plot = m_form.ui->chSplw;
+    if (r.timeOfDay)
+        m_kit->setTimeOfDayAxis(plot->xAxis);
+    else
+        m_kit->setDateTimeSpanAxis(plot->xAxis);
+    fillGraph(m_left, r.left, r.timeOfDay);
+    fillGraph(m_right, r.right, r.timeOfDay);
+    m_form.setStatusText(2, r.statusText);
+    for (const QString &error : r.errors) {
+        m_form.setStatusText(2, error);
+        m_form.protocol(error);
+    }
+}
+
+void ComparisonPage::clear()
+{
+    m_kit->clearData();
+    m_form.ui->chSplw->replot();
+}
+
+void ComparisonPage::FillComparePeriods(int keyLength)
+{
+    Ui::TForm1 &ui = *m_form.ui;
+    const QStringList periods = ComparePeriods(m_form.Model.RawData, keyLength);
+    for (QComboBox *box : {ui.cbxTagrot, ui.cbxTagblau}) {
+        const QSignalBlocker block(box);
+        box->clear();
+        box->addItems(periods);
+    }
+    const QString newest = periods.isEmpty() ? QString() : periods.last();
+    showText(ui.cbxTagrot, newest);
+    showText(ui.cbxTagblau, ui.cbxTagrot->currentText());
+}
+
+void ComparisonPage::RadioGroup3Click()
+{
+    Ui::TForm1 &ui = *m_form.ui;
+    if (m_form.Model.RawData.isEmpty())
+        return;
+    ui.cbxTagrot->setEnabled(true);
+    setTextColour(ui.cbxTagrot, QColor());
+    ui.cbxTagblau->setVisible(false);
+    switch (ComparePeriod(ui.RadioGroup3->itemIndex())) {
+    case ComparePeriod::Day:
+        FillComparePeriods(ComparePeriodKeyLength(int(ComparePeriod::Day)));
+        ui.cbxTagblau->setVisible(true);
+        setTextColour(ui.cbxTagrot, leftColour(m_form));
+        setTextColour(ui.cbxTagblau, rightColour(m_form));
+        break;
+    case ComparePeriod::Month:
+    case ComparePeriod::Year:
+        FillComparePeriods(ComparePeriodKeyLength(ui.RadioGroup3->itemIndex()));
+        break;
+    case ComparePeriod::All:
+        ui.cbxTagrot->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void ComparisonPage::btnStartenClick()
+{
+    refresh();
+}
+
+void ComparisonPage::cbxTagrotChange()
+{
+    Ui::TForm1 &ui = *m_form.ui;
+    showText(ui.cbxTagblau, ui.cbxTagrot->currentText());
+    // In the day mode the second day is chosen next; its choice draws.
+    if (ui.RadioGroup3->itemIndex() > 0)
+        refresh();
+}
+
+void ComparisonPage::cbxTagblauChange()
+{
+    refresh();
+}
