@@ -83,6 +83,7 @@ int main(int argc, char **argv)
         {"pass with evaluation", stepPassWithEvaluation},
         {"simulation", stepSimulation},
         {"statistics", stepStatistics},
+        {"comparison", stepComparison},
         {"dump", stepDump},
     };
 

@@ -84,6 +84,22 @@ void statisticsViews(TForm1 &form)
     }
 }
 
+// Comparison page: all samples and the newest year, P_AC against E_DAY,
+// with the chart's own work of taking the points and drawing them.
+void comparisonView(TForm1 &form)
+{
+    Ui::TForm1 &ui = *form.ui;
+    form.ui->pcMain->setCurrentIndex(4);
+    ui.RadioGroup4->setItemIndex(0);
+    ui.RadioGroup5->setItemIndex(3);
+    ui.RadioGroup3->setItemIndex(3);
+    figure(QStringLiteral("comparison redraw, all"), medianMs(5, [&] { form.DrawComparisonChart(); }), 1,
+           QStringLiteral("ms"));
+    ui.RadioGroup3->setItemIndex(2); // the years, the newest shown
+    figure(QStringLiteral("comparison redraw, year"), medianMs(5, [&] { form.DrawComparisonChart(); }), 1,
+           QStringLiteral("ms"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,6 +140,7 @@ int main(int argc, char **argv)
         figure(QStringLiteral("read and evaluation"), watch.seconds(), 3, QStringLiteral("s"));
         dayView(form);
         statisticsViews(form);
+        comparisonView(form);
     } catch (const suite::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

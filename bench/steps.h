@@ -23,6 +23,8 @@ void stepSimulation(BenchContext &ctx);
 // Times the computation of every statistics view over ctx.model (the
 // reader's samples), the histograms with the default step and every sample.
 void stepStatistics(BenchContext &ctx);
+// Times the comparison chart's drawing over all samples and over one year.
+void stepComparison(BenchContext &ctx);
 // Writes ctx.model.RawData to ctx.dumpPath (only when --dump was given).
 void stepDump(BenchContext &ctx);
 

@@ -53,12 +53,15 @@ double timeOfDayKey(double dayFraction)
 
 void fillGraph(QCPGraph *graph, const QList<QPointF> &points, bool timeOfDay)
 {
-    // Points come in the order of the samples, which is the time order but
-    // for day files read out of order; the container keeps them sorted.
-    QCPGraphDataContainer &data = *graph->data();
-    data.clear();
+    QVector<QCPGraphData> data;
+    data.reserve(points.size());
     for (const QPointF &p : points)
-        data.add(QCPGraphData(timeOfDay ? timeOfDayKey(p.x()) : ChartKit::dateTimeKey(p.x()), p.y()));
+        data.append(QCPGraphData(timeOfDay ? timeOfDayKey(p.x()) : ChartKit::dateTimeKey(p.x()), p.y()));
+    // Points come in the order of the samples, which is the time order but
+    // for day files read out of order; only then must the chart sort them.
+    const bool sorted = std::is_sorted(data.cbegin(), data.cend(),
+                                       [](const QCPGraphData &a, const QCPGraphData &b) { return a.key < b.key; });
+    graph->data()->set(data, sorted);
 }
 
 } // namespace
@@ -101,7 +104,7 @@ void ComparisonPage::refresh()
     const ComparisonInput in = gatherInput();
     m_form.XMLPropStorage1.setValue(key::PGlY, QString::number(in.left));
     m_form.XMLPropStorage1.setValue(key::PGrY, QString::number(in.right));
-    BusyCursor busy;
+    suite::BusyCursor busy;
 
     // What the drawing sets before it reads any sample: an unreadable power
     // threshold ends it with the chart emptied and its axes set.

@@ -37,13 +37,10 @@ ComparisonInput input(ComparePeriod period, CompareQuantity left, CompareQuantit
 
 double at(int h, int m) { return encodeTime(h, m); }
 
+// X values are dates plus times of day: their sum carries some rounding.
 void expectPoints(const QList<QPointF> &actual, const QList<QPointF> &expected, const char *what)
 {
-    ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (qsizetype i = 0; i < actual.size(); ++i) {
-        EXPECT_NEAR(actual[i].x(), expected[i].x(), 1e-7) << what << " point " << i;
-        EXPECT_NEAR(actual[i].y(), expected[i].y(), 1e-9) << what << " point " << i;
-    }
+    test::expectPoints(actual, expected, what, 1e-7);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 using namespace lumora;
 using suite::encodeDate;
 using suite::encodeTime;
+using test::expectPoints;
 
 namespace {
 
@@ -37,16 +38,6 @@ DayChartInput input(DayMode mode, const QString &day = QStringLiteral("2024-06-1
 }
 
 double at(int h, int m) { return encodeTime(h, m); }
-
-// Points compared to 1e-9: the values are sums and quotients of reals.
-void expectPoints(const QList<QPointF> &actual, const QList<QPointF> &expected, const char *what)
-{
-    ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (qsizetype i = 0; i < actual.size(); ++i) {
-        EXPECT_NEAR(actual[i].x(), expected[i].x(), 1e-9) << what << " point " << i;
-        EXPECT_NEAR(actual[i].y(), expected[i].y(), 1e-9) << what << " point " << i;
-    }
-}
 
 } // namespace
 

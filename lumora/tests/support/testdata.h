@@ -2,6 +2,8 @@
 
 #include "textfile.h"
 
+#include <QList>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,18 @@ inline ::testing::AssertionResult sameLines(const QStringList &expected, const Q
                << "expected " << expected.size() << " lines, got " << actual.size() << "; first extra line: "
                << (expected.size() > actual.size() ? expected[n] : actual[n]).toStdString();
     return ::testing::AssertionSuccess();
+}
+
+// Compares two lists of chart points, each coordinate to within the
+// tolerance (the values are sums and quotients of reals).
+inline void expectPoints(const QList<QPointF> &actual, const QList<QPointF> &expected, const char *what,
+                         double tolerance = 1e-9)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(actual[i].x(), expected[i].x(), tolerance) << what << " point " << i;
+        EXPECT_NEAR(actual[i].y(), expected[i].y(), tolerance) << what << " point " << i;
+    }
 }
 
 } // namespace lumora::test
