@@ -1,12 +1,20 @@
 #include "evaluationpage.h"
 
+#include "busycursor.h"
+#include "chartkit.h"
+#include "charttools.h"
 #include "daypage.h"
+#include "ftppage.h"
 #include "helpers.h"
+#include "htmltable.h"
 #include "mainwindow.h"
 #include "schemecolor.h"
 #include "settingskeys.h"
+#include "textfile.h"
 #include "ui_mainwindow.h"
+#include "webupload.h"
 
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 void EvaluationPage::EvaluateAndPublish(bool publish)
@@ -128,9 +136,46 @@ void EvaluationPage::applyLabels(const lumora::EvaluationResult &r)
     ui.Label30->setText(r.labels.specificYield);
 }
 
-void EvaluationPage::WritePortalBaseVars(const lumora::EvaluationResult &) {}
+void EvaluationPage::addToUploadList(const QStringList &paths)
+{
+    // Only files written while FTP with the homepage is allowed go up.
+    if (m_form.ui->cbActFTPhtml->isChecked())
+        m_uploadList += paths;
+}
 
-void EvaluationPage::WritePortalFiles(const lumora::EvaluationResult &) {}
+lumora::PortalFilesConfig EvaluationPage::portalConfig() const
+{
+    const Ui::TForm1 &ui = *m_form.ui;
+    lumora::PortalFilesConfig config;
+    config.htmlPath = ui.deServer->text();
+    config.writeFiles = ui.CheckBox1->isChecked();
+    config.sendAll = m_form.Options.sendall;
+    return config;
+}
+
+void EvaluationPage::WritePortalBaseVars(const lumora::EvaluationResult &r)
+{
+    const Ui::TForm1 &ui = *m_form.ui;
+    const lumora::EvaluationSettings settings = gatherSettings();
+    lumora::PortalPlant plant;
+    plant.peakText = settings.peakText;
+    plant.plantPeakPower = r.totals.PlantPeakPower;
+    plant.monthWeights = settings.monthWeights;
+    plant.specificYieldText = settings.specificYieldText;
+    plant.inverterType = ui.RadioGroup6->itemIndex();
+    plant.inverterTypeText = ui.RadioGroup6->itemText(plant.inverterType);
+    plant.inverterID = settings.inverterID;
+    plant.inverterName = settings.inverterName;
+    plant.activeStringCount = r.strings.count;
+    addToUploadList(lumora::WritePortalBaseVars(portalConfig(), plant, m_form.Sink));
+}
+
+void EvaluationPage::WritePortalFiles(const lumora::EvaluationResult &r)
+{
+    addToUploadList(lumora::WritePortalFiles(portalConfig(), r.portalMonthLines, r.portalDayLines,
+                                             m_form.Model.RawData, r.strings.count, m_form.Sink.now().date(),
+                                             m_form.Sink));
+}
 
 void EvaluationPage::DrawMonthChart() {}
 
@@ -141,6 +186,81 @@ void EvaluationPage::DrawStatistics()
     m_form.DrawStatistics();
 }
 
-void EvaluationPage::WriteHTMLTable(const lumora::EvaluationResult &) {}
+void EvaluationPage::WriteHTMLTable(const lumora::EvaluationResult &r)
+{
+    Ui::TForm1 &ui = *m_form.ui;
+    const QString htmlPath = ui.deServer->text();
+    if (htmlPath.isEmpty() || m_form.Model.RawData.isEmpty())
+        return;
+    if (!QFileInfo::exists(htmlPath)) {
+        // The page is fetched now and filled by the next evaluation.
+        if (ui.cbActFTPhtml->isChecked() && !m_form.Options.noftp) {
+            const suite::BusyCursor cursor;
+            FtpPage &ftp = *m_form.ftpPage;
+            lumora::FetchHTMLFile(ftp.client(), ftp.homepageAccount(), ui.edHTMLfile->text(), htmlPath, m_form.Sink,
+                                  [&ftp](lumora::FtpLamp state) { ftp.ShowFTPStatus(state); });
+        }
+        return;
+    }
 
-void EvaluationPage::UploadFiles() {}
+    // A page that cannot be read counts as empty, and so as too short.
+    QList<QByteArray> page;
+    try {
+        page = suite::readByteLines(htmlPath);
+    } catch (const suite::Error &) {
+    }
+    lumora::YieldTableInput input;
+    input.programName = QFileInfo(m_form.Options.programPath).fileName();
+    input.inverterID = m_form.statusText(1);
+    input.specificYieldText = ui.edSpezJE->text();
+    input.htmlPath = htmlPath;
+    input.lastSampleLine = m_form.Model.RawData.last();
+    input.totals = r.totals;
+    if (!lumora::InsertYieldTable(page, ui.edHTMLzeile->value(), lumora::HTMLYieldTable(input)))
+        return;
+    try {
+        suite::writeByteLines(htmlPath, page);
+        addToUploadList({htmlPath});
+    } catch (const suite::Error &) {
+        m_form.protocol(QStringLiteral("Could not save ") + htmlPath);
+    }
+
+    // The charts are rendered on their own pages, which gives them the size
+    // they have on the screen. The page the user chose comes back also when
+    // an image fails, which ends the evaluation.
+    struct PageBack {
+        TForm1 &form;
+        ~PageBack() { form.ui->pcMain->setCurrentIndex(form.LastMainPage); }
+    } pageBack{m_form};
+    const QString dayImage = lumora::ChartImagePath(htmlPath, 1);
+    saveChartImage(0, ui.chTag, dayImage);
+    // A dark day's chart shows nothing worth sending.
+    if (r.totals.LastDayYield > kDayImageMinimumYield)
+        addToUploadList({dayImage});
+    const QString monthImage = lumora::ChartImagePath(htmlPath, 2);
+    saveChartImage(1, ui.chMonat, monthImage);
+    addToUploadList({monthImage});
+}
+
+void EvaluationPage::saveChartImage(int page, QCustomPlot *plot, const QString &path)
+{
+    m_form.ui->pcMain->setCurrentIndex(page);
+    if (lumora::ChartKit *kit = m_form.chartTools ? m_form.chartTools->chart(page) : nullptr) {
+        kit->savePng(path);
+        return;
+    }
+    // A chart whose page has not registered its tools yet is saved all the
+    // same, as it stands.
+    const lumora::ChartKit kit(plot);
+    kit.savePng(path);
+}
+
+void EvaluationPage::UploadFiles()
+{
+    if (m_form.Options.noftp)
+        return;
+    const suite::BusyCursor cursor;
+    FtpPage &ftp = *m_form.ftpPage;
+    lumora::UploadFiles(ftp.client(), ftp.homepageAccount(), m_uploadList, m_form.Sink,
+                        [&ftp](lumora::FtpLamp state) { ftp.ShowFTPStatus(state); });
+}

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "evaluation.h"
+#include "portalfiles.h"
 
 #include <QStringList>
 
+class QCustomPlot;
 class TForm1;
 
 // The evaluation after reading, on the window: gathers what it needs from
@@ -31,14 +33,26 @@ private:
     void applyLabels(const lumora::EvaluationResult &r);
 
     // Steps whose work belongs to other parts of the program. They stand at
-    // their place in the order of the evaluation and do nothing yet.
+    // their place in the order of the evaluation.
     void WritePortalBaseVars(const lumora::EvaluationResult &r); // "base_vars.js", before the passes
     void WritePortalFiles(const lumora::EvaluationResult &r);    // "months.js", "days_hist.js", "min_day.js"
     void DrawMonthChart();
     void DrawYearChart();
     void DrawStatistics();
-    void WriteHTMLTable(const lumora::EvaluationResult &r);      // the yield table and the two chart images
+    // The yield table in the owner's HTML file and the two chart images
+    // beside it; fetches the file instead when it is missing. Throws when an
+    // image cannot be written, which ends the evaluation before the upload.
+    void WriteHTMLTable(const lumora::EvaluationResult &r);
+    // Sends the upload list to the web space (not under option "noftp").
     void UploadFiles();
+
+    // Publishing helpers.
+    lumora::PortalFilesConfig portalConfig() const;
+    void addToUploadList(const QStringList &paths);
+    void saveChartImage(int page, QCustomPlot *plot, const QString &path);
+
+    // The day image goes up only after a day of more than this many Wh.
+    static constexpr qint64 kDayImageMinimumYield = 500;
 
     TForm1 &m_form;
     lumora::EvaluationResult m_result;

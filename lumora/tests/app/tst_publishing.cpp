@@ -1,0 +1,153 @@
+#include "windowfixture.h"
+
+#include "ftppage.h"
+#include "ftptestserver.h"
+#include "textfile.h"
+
+#include <QtTest>
+
+using lumora::test::FtpTestServer;
+using lumora::test::WindowFixture;
+
+// The fixture folder publishing/window: two day files, 14 June 2024 (20500 Wh)
+// and 15 June 2024 up to 10:07 (3300 Wh), one active string. The window's
+// clock says 15 June 2024, 12:00, so today's samples at 10:00 and 10:05 go
+// into the minute file and the one at 10:07 does not. The owner's page is
+// publishing/page.html: two head lines, 31 lines for the table, three tail
+// lines; the table starts at line 2.
+class TestPublishing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void passWritesThePortalFilesTableAndImagesAndUploadsThem();
+    void noFtpOptionWritesLocallyOnly();
+    void missingPageIsFetchedAndThePortalFilesStillGoUp();
+
+private:
+    static void setUp(WindowFixture &f, FtpTestServer *server);
+    static QStringList lines(const QString &path) { return suite::readTextLines(path); }
+    static QStringList expected(const QString &name)
+    {
+        return suite::readTextLines(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/") + name);
+    }
+};
+
+void TestPublishing::setUp(WindowFixture &f, FtpTestServer *server)
+{
+    f.copyFixture(QStringLiteral("publishing/window"));
+    f.useDataDirectory(QStringLiteral("plant-*"));
+    Ui::TForm1 &ui = f.ui();
+    ui.edPeak->setText(QStringLiteral("4231"));
+    ui.edSpezJE->setText(QStringLiteral("900"));
+    ui.edKorrFak->setText(QStringLiteral("0"));
+    ui.deServer->setText(QDir(f.dataDir()).filePath(QStringLiteral("index.html")));
+    ui.CheckBox1->setChecked(true);
+    ui.edHTMLzeile->setValue(2);
+    ui.cbActFTPhtml->setChecked(true);
+    if (server) {
+        QDir(server->homePath()).mkdir(QStringLiteral("www"));
+        ui.edHTMLserver->setText(server->host());
+        ui.edHTMLuser->setText(FtpTestServer::user);
+        ui.edHTMLpasw->setText(FtpTestServer::password);
+        ui.edHTMLfolder->setText(QStringLiteral("www"));
+    }
+}
+
+void TestPublishing::passWritesThePortalFilesTableAndImagesAndUploadsThem()
+{
+    FtpTestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+    WindowFixture f;
+    setUp(f, &server);
+    f.copyFile(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html"), QStringLiteral("index.html"));
+    const QDir data(f.dataDir());
+    f.readPass();
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+
+    QCOMPARE(lines(data.filePath("months.js")), expected("window_expected_months.js"));
+    QCOMPARE(lines(data.filePath("days_hist.js")), expected("window_expected_days_hist.js"));
+    QCOMPARE(lines(data.filePath("min_day.js")), expected("window_expected_min_day.js"));
+    const QStringList baseVars = lines(data.filePath("base_vars.js"));
+    QCOMPARE(baseVars.size(), 19);
+    QCOMPARE(baseVars[9], QStringLiteral("WRInfo[0]=new Array(\"Danfoss TLX Pro\",\"139F0042AB\",4231,0,\"TLXPro10k\",1,"
+                                         "null,null,0,null,1,0,1,1000,null)"));
+
+    // The table took lines 2 to 32; head and tail kept their bytes.
+    const QList<QByteArray> original =
+        suite::readByteLines(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html"));
+    const QList<QByteArray> page = suite::readByteLines(data.filePath("index.html"));
+    QCOMPARE(page.size(), 36);
+    QCOMPARE(page.mid(0, 2), original.mid(0, 2));
+    QCOMPARE(page.mid(33), original.mid(33));
+    QVERIFY(page[2].endsWith("<!-- Lumora  V4.6  04/2024 -->"));
+    QCOMPARE(page[5], QByteArray("       <td style=\"font-size:1.5em;\">139F0042AB</td></tr>"));
+    QCOMPARE(page[26], QByteArray("   <tr><td>Tagesertrag Saturday, 15. Jun. 2024 (10:07h):</td><td></td>"));
+
+    for (const char *image : {"index1.png", "index2.png"}) {
+        QImage png(data.filePath(QString::fromLatin1(image)));
+        QVERIFY2(!png.isNull() && png.width() > 50, image);
+    }
+    // For a person to look at: the two images as the web page shows them.
+    if (const QString shots = qEnvironmentVariable("LUMORA_SHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        for (const char *image : {"index1.png", "index2.png"}) {
+            QFile::remove(QDir(shots).filePath(QStringLiteral("publishing_") + QString::fromLatin1(image)));
+            QFile::copy(data.filePath(QString::fromLatin1(image)),
+                        QDir(shots).filePath(QStringLiteral("publishing_") + QString::fromLatin1(image)));
+        }
+    }
+    // The page the user was on is shown again.
+    QCOMPARE(f.ui().pcMain->currentIndex(), f.window().LastMainPage);
+
+    for (const char *name :
+         {"base_vars.js", "months.js", "days_hist.js", "min_day.js", "index.html", "index1.png", "index2.png"}) {
+        QFile sent(server.homePath(QStringLiteral("www/") + QString::fromLatin1(name)));
+        QFile kept(data.filePath(QString::fromLatin1(name)));
+        QVERIFY2(sent.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly), name);
+        QVERIFY2(sent.readAll() == kept.readAll(), name);
+    }
+    const QStringList protocol = f.ui().SynMemo1->toPlainText().split(u'\n');
+    QVERIFY2(protocol.contains(QStringLiteral("index2.png uploaded")), qPrintable(protocol.join(u'\n')));
+    QCOMPARE(f.window().ftpPage->ftpStatus(), lumora::FtpLamp::Idle);
+}
+
+void TestPublishing::noFtpOptionWritesLocallyOnly()
+{
+    FtpTestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+    WindowFixture f({QStringLiteral("--noftp")});
+    setUp(f, &server);
+    f.copyFile(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html"), QStringLiteral("index.html"));
+    f.readPass();
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+    const QDir data(f.dataDir());
+    for (const char *name : {"base_vars.js", "months.js", "days_hist.js", "min_day.js", "index1.png", "index2.png"})
+        QVERIFY2(data.exists(QString::fromLatin1(name)), name);
+    QVERIFY(QDir(server.homePath(QStringLiteral("www"))).isEmpty());
+    QCOMPARE(f.window().ftpPage->ftpStatus(), lumora::FtpLamp::Idle);
+}
+
+void TestPublishing::missingPageIsFetchedAndThePortalFilesStillGoUp()
+{
+    FtpTestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+    WindowFixture f;
+    setUp(f, &server);
+    const QByteArray remotePage = "<html>\n<body>\n</body>\n</html>\n";
+    server.putFile(QStringLiteral("www/index.html"), remotePage);
+    f.readPass();
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+    const QDir data(f.dataDir());
+
+    QFile fetched(data.filePath("index.html"));
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QCOMPARE(fetched.readAll(), remotePage);
+    QVERIFY(!data.exists("index1.png"));
+    QVERIFY(!data.exists("index2.png"));
+    for (const char *name : {"base_vars.js", "months.js", "days_hist.js", "min_day.js"})
+        QVERIFY2(QFile::exists(server.homePath(QStringLiteral("www/") + QString::fromLatin1(name))), name);
+    const QStringList protocol = f.ui().SynMemo1->toPlainText().split(u'\n');
+    QVERIFY2(protocol.contains(QStringLiteral("index.html downloaded")), qPrintable(protocol.join(u'\n')));
+}
+
+QTEST_MAIN(TestPublishing)
+#include "tst_publishing.moc"
