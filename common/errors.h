@@ -35,4 +35,13 @@ public:
     using Error::Error;
 };
 
+// The text of any error that ended an operation: our own message, or what
+// the library put into what() (in the local encoding).
+inline QString messageOf(const std::exception &e)
+{
+    if (const auto *error = dynamic_cast<const Error *>(&e))
+        return error->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
 } // namespace suite

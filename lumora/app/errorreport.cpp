@@ -40,10 +40,7 @@ void ShowError(TForm1 &form, const QString &message)
 
 void ShowError(TForm1 &form, const std::exception &error)
 {
-    if (const auto *e = dynamic_cast<const suite::Error *>(&error))
-        ShowError(form, e->message());
-    else
-        ShowError(form, QString::fromLocal8Bit(error.what()));
+    ShowError(form, suite::messageOf(error));
 }
 
 bool runGuarded(TForm1 &form, const std::function<void()> &work)

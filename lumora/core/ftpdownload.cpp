@@ -1,5 +1,6 @@
 #include "ftpdownload.h"
 
+#include "errors.h"
 #include "filemask.h"
 #include "readers.h"
 #include "readingrun.h"
@@ -13,13 +14,6 @@
 namespace lumora {
 
 namespace {
-
-QString messageOf(const std::exception &e)
-{
-    if (const auto *error = dynamic_cast<const suite::Error *>(&e))
-        return error->message();
-    return QString::fromLocal8Bit(e.what());
-}
 
 // A name as it may stand in the log: control characters made visible.
 QString shown(const QString &name)
@@ -88,7 +82,7 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
         }
     } catch (const std::exception &e) {
         remoteNames.clear();
-        const QString text = QStringLiteral("Exception from FTP command \"list\": ") + messageOf(e);
+        const QString text = QStringLiteral("Exception from FTP command \"list\": ") + suite::messageOf(e);
         sink.setStatus(2, text);
         sink.protocol(text);
         lamp(FtpLamp::Error);
@@ -131,7 +125,7 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
         sink.protocol(QStringLiteral("FTP download done at   : ") + clock());
     } catch (const std::exception &e) {
         const QString text =
-            QStringLiteral("Exception from FTP command \"get\": ") + messageOf(e) + QStringLiteral(" at file ") + target;
+            QStringLiteral("Exception from FTP command \"get\": ") + suite::messageOf(e) + QStringLiteral(" at file ") + target;
         sink.setStatus(2, text);
         sink.protocol(text);
         lamp(FtpLamp::Error);

@@ -1,5 +1,6 @@
 #include "ftpsession.h"
 
+#include "errors.h"
 #include "texts.h"
 
 namespace lumora {
@@ -77,8 +78,7 @@ void TestFtpConnection(FtpClient &client, const FtpAccount &account, FtpAccountK
         sink.protocol(folder);
         DisconnectFTP(client, showStatus);
     } catch (const std::exception &e) {
-        const auto *error = dynamic_cast<const suite::Error *>(&e);
-        const QString message = error ? error->message() : QString::fromLocal8Bit(e.what());
+        const QString message = suite::messageOf(e);
         sink.setStatus(2, message);
         sink.protocol(message);
         DisconnectFTP(client, showStatus);

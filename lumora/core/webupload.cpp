@@ -1,5 +1,6 @@
 #include "webupload.h"
 
+#include "errors.h"
 #include "texts.h"
 
 #include <QFileInfo>
@@ -7,13 +8,6 @@
 namespace lumora {
 
 namespace {
-
-QString messageOf(const std::exception &e)
-{
-    if (const auto *error = dynamic_cast<const suite::Error *>(&e))
-        return error->message();
-    return QString::fromLocal8Bit(e.what());
-}
 
 void show(const ShowFtpStatus &showStatus, FtpLamp state)
 {
@@ -26,7 +20,7 @@ void show(const ShowFtpStatus &showStatus, FtpLamp state)
 void reportFailure(ReportSink &sink, const QString &message, const QString &subject, const std::exception &e)
 {
     sink.reportError(message);
-    sink.protocol(subject + QStringLiteral(": ") + messageOf(e));
+    sink.protocol(subject + QStringLiteral(": ") + suite::messageOf(e));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ftpclient.h"
 #include "ftptestserver.h"
+#include "testdata.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,15 +12,10 @@
 using lumora::FtpClient;
 using lumora::FtpError;
 using lumora::test::FtpTestServer;
+using lumora::test::readAll;
 using lumora::test::SilentListener;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void logIn(FtpClient &client, const FtpTestServer &server, QStringList *log = nullptr)
 {

@@ -16,6 +16,7 @@
 using namespace lumora;
 using lumora::test::dataPath;
 using lumora::test::FtpTestServer;
+using lumora::test::readAll;
 using lumora::test::RecordingSink;
 using lumora::test::sameLines;
 using lumora::test::SilentListener;
@@ -31,12 +32,6 @@ void copyTree(const QString &from, const QString &to)
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::copy(source, target);
     }
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // Every entry of a folder, hidden ones and sub-folders included.

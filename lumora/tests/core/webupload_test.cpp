@@ -1,5 +1,6 @@
 #include "ftptestserver.h"
 #include "recordingsink.h"
+#include "testdata.h"
 #include "textfile.h"
 #include "webupload.h"
 
@@ -13,15 +14,10 @@
 
 using namespace lumora;
 using lumora::test::FtpTestServer;
+using lumora::test::readAll;
 using lumora::test::RecordingSink;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 class WebSpace : public ::testing::Test {
 protected:

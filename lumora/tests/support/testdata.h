@@ -2,6 +2,8 @@
 
 #include "textfile.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -15,6 +17,13 @@ namespace lumora::test {
 inline QString dataPath(const QString &relative)
 {
     return QStringLiteral(LUMORA_TEST_DATA_DIR "/") + relative;
+}
+
+// The bytes of a file; "<missing>" when it cannot be read.
+inline QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // Compares two lists of lines and, when they differ, names the first
