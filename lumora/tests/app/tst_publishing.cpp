@@ -21,6 +21,7 @@ private Q_SLOTS:
     void passWritesThePortalFilesTableAndImagesAndUploadsThem();
     void noFtpOptionWritesLocallyOnly();
     void missingPageIsFetchedAndThePortalFilesStillGoUp();
+    void imageThatCannotBeWrittenEndsTheEvaluationBeforeTheUpload();
 
 private:
     static void setUp(WindowFixture &f, FtpTestServer *server);
@@ -147,6 +148,22 @@ void TestPublishing::missingPageIsFetchedAndThePortalFilesStillGoUp()
         QVERIFY2(QFile::exists(server.homePath(QStringLiteral("www/") + QString::fromLatin1(name))), name);
     const QStringList protocol = f.ui().SynMemo1->toPlainText().split(u'\n');
     QVERIFY2(protocol.contains(QStringLiteral("index.html downloaded")), qPrintable(protocol.join(u'\n')));
+}
+
+void TestPublishing::imageThatCannotBeWrittenEndsTheEvaluationBeforeTheUpload()
+{
+    FtpTestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+    WindowFixture f;
+    setUp(f, &server);
+    f.copyFile(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html"), QStringLiteral("index.html"));
+    // A folder in the place of the month image.
+    QVERIFY(QDir(f.dataDir()).mkdir(QStringLiteral("index2.png")));
+    f.readPass();
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY2(f.errors[0].contains(QStringLiteral("index2.png")), qPrintable(f.errors[0]));
+    QVERIFY(QDir(server.homePath(QStringLiteral("www"))).isEmpty());
+    QCOMPARE(f.ui().pcMain->currentIndex(), f.window().LastMainPage);
 }
 
 QTEST_MAIN(TestPublishing)
