@@ -84,6 +84,7 @@ int main(int argc, char **argv)
         {"simulation", stepSimulation},
         {"statistics", stepStatistics},
         {"comparison", stepComparison},
+        {"publishing", stepPublishing},
         {"dump", stepDump},
     };
 

@@ -25,6 +25,9 @@ void stepSimulation(BenchContext &ctx);
 void stepStatistics(BenchContext &ctx);
 // Times the comparison chart's drawing over all samples and over one year.
 void stepComparison(BenchContext &ctx);
+// Times the portal files (every day, today's minutes) and the yield table
+// written into a page, over ctx.model.RawData.
+void stepPublishing(BenchContext &ctx);
 // Writes ctx.model.RawData to ctx.dumpPath (only when --dump was given).
 void stepDump(BenchContext &ctx);
 
