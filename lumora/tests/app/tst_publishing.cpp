@@ -24,7 +24,10 @@ private Q_SLOTS:
     void imageThatCannotBeWrittenEndsTheEvaluationBeforeTheUpload();
 
 private:
-    static void setUp(WindowFixture &f, FtpTestServer *server);
+    // The publish settings on, the homepage account on the server; with the
+    // owner's page in the data directory or without it.
+    enum class Page { Present, Missing };
+    static void setUp(WindowFixture &f, FtpTestServer *server, Page page);
     static QStringList lines(const QString &path) { return suite::readTextLines(path); }
     static QStringList expected(const QString &name)
     {
@@ -32,9 +35,11 @@ private:
     }
 };
 
-void TestPublishing::setUp(WindowFixture &f, FtpTestServer *server)
+void TestPublishing::setUp(WindowFixture &f, FtpTestServer *server, Page page)
 {
     f.copyFixture(QStringLiteral("publishing/window"));
+    if (page == Page::Present)
+        f.copyFile(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html"), QStringLiteral("index.html"));
     f.useDataDirectory(QStringLiteral("plant-*"));
     Ui::TForm1 &ui = f.ui();
     ui.edPeak->setText(QStringLiteral("4231"));
@@ -58,8 +63,7 @@ void TestPublishing::passWritesThePortalFilesTableAndImagesAndUploadsThem()
     FtpTestServer server;
     QVERIFY2(server.isRunning(), qPrintable(server.startError()));
     WindowFixture f;
-    setUp(f, &server);
-    f.copyFile(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html"), QStringLiteral("index.html"));
+    setUp(f, &server, Page::Present);
     const QDir data(f.dataDir());
     f.readPass();
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
@@ -116,8 +120,7 @@ void TestPublishing::noFtpOptionWritesLocallyOnly()
     FtpTestServer server;
     QVERIFY2(server.isRunning(), qPrintable(server.startError()));
     WindowFixture f({QStringLiteral("--noftp")});
-    setUp(f, &server);
-    f.copyFile(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html"), QStringLiteral("index.html"));
+    setUp(f, &server, Page::Present);
     f.readPass();
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
     const QDir data(f.dataDir());
@@ -132,7 +135,7 @@ void TestPublishing::missingPageIsFetchedAndThePortalFilesStillGoUp()
     FtpTestServer server;
     QVERIFY2(server.isRunning(), qPrintable(server.startError()));
     WindowFixture f;
-    setUp(f, &server);
+    setUp(f, &server, Page::Missing);
     const QByteArray remotePage = "<html>\n<body>\n</body>\n</html>\n";
     server.putFile(QStringLiteral("www/index.html"), remotePage);
     f.readPass();
@@ -155,8 +158,7 @@ void TestPublishing::imageThatCannotBeWrittenEndsTheEvaluationBeforeTheUpload()
     FtpTestServer server;
     QVERIFY2(server.isRunning(), qPrintable(server.startError()));
     WindowFixture f;
-    setUp(f, &server);
-    f.copyFile(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html"), QStringLiteral("index.html"));
+    setUp(f, &server, Page::Present);
     // A folder in the place of the month image.
     QVERIFY(QDir(f.dataDir()).mkdir(QStringLiteral("index2.png")));
     f.readPass();
