@@ -1,29 +1,18 @@
 #include "ftppage.h"
 #include "ftptestserver.h"
+#include "testdata.h"
 #include "texts.h"
 #include "windowfixture.h"
 
-#include <QDirIterator>
 #include <QtTest>
 
 using lumora::FtpLamp;
+using lumora::test::copyTree;
+using lumora::test::dataPath;
 using lumora::test::FtpTestServer;
 using lumora::test::WindowFixture;
 
 namespace {
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(source, target);
-    }
-}
-
-QString fixture(const QString &relative) { return QStringLiteral(LUMORA_TEST_DATA_DIR "/") + relative; }
 
 QColor lampPixel(WindowFixture &f)
 {
@@ -92,7 +81,7 @@ void TestFtpPage::downloadFetchesMissingFilesAndCounts()
 {
     FtpTestServer server;
     QVERIFY2(server.isRunning(), qPrintable(server.startError()));
-    copyTree(fixture(QStringLiteral("ftp/server")), server.homePath());
+    copyTree(dataPath(QStringLiteral("ftp/server")), server.homePath());
     WindowFixture f;
     f.copyFixture(QStringLiteral("ftp/local"));
     f.useDataDirectory(QStringLiteral("wr4711-*.csv"));
@@ -132,7 +121,7 @@ void TestFtpPage::optionNoFtpMakesNoConnection()
 {
     FtpTestServer server;
     QVERIFY2(server.isRunning(), qPrintable(server.startError()));
-    copyTree(fixture(QStringLiteral("ftp/server")), server.homePath());
+    copyTree(dataPath(QStringLiteral("ftp/server")), server.homePath());
     WindowFixture f({QStringLiteral("--noftp")});
     f.copyFixture(QStringLiteral("ftp/local"));
     f.useDataDirectory(QStringLiteral("wr4711-*.csv"));

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace lumora;
+using lumora::test::copyTree;
 using lumora::test::dataPath;
 using lumora::test::FtpTestServer;
 using lumora::test::readAll;
@@ -22,17 +23,6 @@ using lumora::test::sameLines;
 using lumora::test::SilentListener;
 
 namespace {
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(source, target);
-    }
-}
 
 // Every entry of a folder, hidden ones and sub-folders included.
 QStringList entries(const QString &dir)
