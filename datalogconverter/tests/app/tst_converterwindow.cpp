@@ -185,7 +185,7 @@ void TestConverterWindow::loadShowsHeaderStatusAndDays()
     QCOMPARE(filesIn(dir.path()), QStringList{"datalog.csv"});
 
     // A picture for a person to look at, when asked for.
-    const QString shots = qEnvironmentVariable("SUITE_SHOT_DIR");
+    const QString shots = qEnvironmentVariable("LUMORA_SHOTS");
     if (!shots.isEmpty()) {
         d.w.resize(640, 460);
         d.w.show();

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(arc + QStringLiteral("Stashlog_202401.csv")));
 
         // For a person to look at: the window after a run.
-        const QString shots = qEnvironmentVariable("STASHLOG_SHOT_DIR");
+        const QString shots = qEnvironmentVariable("LUMORA_SHOTS");
         if (!shots.isEmpty()) {
             QDir().mkpath(shots);
             w.grab().save(shots + QStringLiteral("/stashlog_after_run.png"));
