@@ -85,6 +85,7 @@ int main(int argc, char **argv)
         {"statistics", stepStatistics},
         {"comparison", stepComparison},
         {"publishing", stepPublishing},
+        {"month and year views", stepMonthYearViews},
         {"dump", stepDump},
     };
 

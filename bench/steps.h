@@ -28,6 +28,9 @@ void stepComparison(BenchContext &ctx);
 // Times the portal files (every day, today's minutes) and the yield table
 // written into a page, over ctx.model.RawData.
 void stepPublishing(BenchContext &ctx);
+// Times a redraw of the month view and of the year view on the reader's
+// samples: the newest and the oldest month, the newest and a middle year.
+void stepMonthYearViews(BenchContext &ctx);
 // Writes ctx.model.RawData to ctx.dumpPath (only when --dump was given).
 void stepDump(BenchContext &ctx);
 

@@ -8,9 +8,11 @@
 #include "helpers.h"
 #include "htmltable.h"
 #include "mainwindow.h"
+#include "monthpage.h"
 #include "schemecolor.h"
 #include "settingskeys.h"
 #include "textfile.h"
+#include "yearpage.h"
 #include "ui_mainwindow.h"
 #include "webupload.h"
 
@@ -177,9 +179,15 @@ void EvaluationPage::WritePortalFiles(const lumora::EvaluationResult &r)
                                              m_form.Sink));
 }
 
-void EvaluationPage::DrawMonthChart() {}
+void EvaluationPage::DrawMonthChart()
+{
+    m_form.monthPage->refresh();
+}
 
-void EvaluationPage::DrawYearChart() {}
+void EvaluationPage::DrawYearChart()
+{
+    m_form.yearPage->refresh();
+}
 
 void EvaluationPage::DrawStatistics()
 {

@@ -2,6 +2,7 @@
 
 #include "appinfo.h"
 #include "busycursor.h"
+#include "chartkit.h"
 #include "charttools.h"
 #include "comparisonpage.h"
 #include "convert.h"
@@ -10,6 +11,7 @@
 #include "errorreport.h"
 #include "evaluationpage.h"
 #include "ftppage.h"
+#include "monthpage.h"
 #include "protocolhighlighter.h"
 #include "readingrun.h"
 #include "settingspage.h"
@@ -19,6 +21,7 @@
 #include "texts.h"
 #include "ui_mainwindow.h"
 #include "windowtexts.h"
+#include "yearpage.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -39,6 +42,7 @@ namespace {
 constexpr int kSettingsPage = 5;
 constexpr int kMonthPage = 1;
 constexpr int kStatisticsPage = 3;
+constexpr int kYearPage = 2;
 constexpr int kStartDelayMs = 50;
 constexpr int kMinuteMs = 60000;
 } // namespace
@@ -644,6 +648,52 @@ void TForm1::MenuItem6Click()
 
 void TForm1::connectMonthSection()
 {
+    monthPage = std::make_unique<MonthPage>(*this);
+    chartTools->setChart(kMonthPage, monthPage->chart());
+    connect(ui->SpeedButton3, &QAbstractButton::clicked, this, &TForm1::SpeedButton3Click);
+    connect(ui->SpeedButton4, &QAbstractButton::clicked, this, &TForm1::SpeedButton4Click);
+    // Only the user's choice or typing redraws; items and texts set by code
+    // do not.
+    connect(ui->cbMonat, &QComboBox::textActivated, this, &TForm1::cbMonatChange);
+    if (QLineEdit *edit = ui->cbMonat->lineEdit())
+        connect(edit, &QLineEdit::textEdited, this, &TForm1::cbMonatChange);
+    connect(monthPage->chart(), &lumora::ChartKit::barClicked, this,
+            &TForm1::ChartToolset2DataPointClickTool1PointClick);
+    connect(ui->chMonat, &QCustomPlot::mouseDoubleClick, this, &TForm1::chMonatDblClick);
+    // The normalised view's check box redraws the month.
+    settingsPage->drawMonthChartHook = [this] { runGuarded(*this, [this] { DrawMonthChart(); }); };
+}
+
+void TForm1::DrawMonthChart()
+{
+    monthPage->DrawMonthChart();
+}
+
+void TForm1::cbMonatChange()
+{
+    runGuarded(*this, [this] { monthPage->cbMonatChange(); });
+}
+
+void TForm1::SpeedButton3Click()
+{
+    runGuarded(*this, [this] { monthPage->SpeedButton3Click(); });
+}
+
+void TForm1::SpeedButton4Click()
+{
+    runGuarded(*this, [this] { monthPage->SpeedButton4Click(); });
+}
+
+void TForm1::ChartToolset2DataPointClickTool1PointClick(lumora::ColoredBars *bars, int index)
+{
+    runGuarded(*this, [&] { monthPage->ChartToolset2DataPointClickTool1PointClick(bars, index); });
+}
+
+void TForm1::chMonatDblClick()
+{
+    lumora::ColoredBars *bars = monthPage->dayBars();
+    bars->setMarksVisible(!bars->marksVisible());
+    ui->chMonat->replot();
 }
 
 // ============================================================================
@@ -652,6 +702,49 @@ void TForm1::connectMonthSection()
 
 void TForm1::connectYearSection()
 {
+    yearPage = std::make_unique<YearPage>(*this);
+    chartTools->setChart(kYearPage, yearPage->chart());
+    connect(ui->SpeedButton5, &QAbstractButton::clicked, this, &TForm1::SpeedButton5Click);
+    connect(ui->SpeedButton6, &QAbstractButton::clicked, this, &TForm1::SpeedButton6Click);
+    connect(ui->cbJahr, &QComboBox::textActivated, this, &TForm1::cbJahrChange);
+    if (QLineEdit *edit = ui->cbJahr->lineEdit())
+        connect(edit, &QLineEdit::textEdited, this, &TForm1::cbJahrChange);
+    connect(yearPage->chart(), &lumora::ChartKit::barClicked, this,
+            &TForm1::ChartToolset3DataPointClickTool1PointClick);
+    connect(ui->chJahr, &QCustomPlot::mouseDoubleClick, this, &TForm1::chJahrDblClick);
+    settingsPage->drawYearChartHook = [this] { runGuarded(*this, [this] { DrawYearChart(); }); };
+}
+
+void TForm1::DrawYearChart()
+{
+    yearPage->DrawYearChart();
+}
+
+void TForm1::cbJahrChange()
+{
+    runGuarded(*this, [this] { yearPage->cbJahrChange(); });
+}
+
+void TForm1::SpeedButton5Click()
+{
+    runGuarded(*this, [this] { yearPage->SpeedButton5Click(); });
+}
+
+void TForm1::SpeedButton6Click()
+{
+    runGuarded(*this, [this] { yearPage->SpeedButton6Click(); });
+}
+
+void TForm1::ChartToolset3DataPointClickTool1PointClick(lumora::ColoredBars *bars, int index)
+{
+    runGuarded(*this, [&] { yearPage->ChartToolset3DataPointClickTool1PointClick(bars, index); });
+}
+
+void TForm1::chJahrDblClick()
+{
+    lumora::ColoredBars *bars = yearPage->monthBars();
+    bars->setMarksVisible(!bars->marksVisible());
+    ui->chJahr->replot();
 }
 
 // ============================================================================

@@ -24,10 +24,13 @@ class EvaluationPage;
 class DayPage;
 class StatisticsPage;
 class ComparisonPage;
+class MonthPage;
+class YearPage;
 class SmallCommands;
 class SimulationPage;
 namespace lumora {
 class ChartTools;
+class ColoredBars;
 }
 
 namespace Ui {
@@ -138,8 +141,27 @@ public:
     lumora::ChartTools *chartTools = nullptr;
 
     // ---- month page ---------------------------------------------------------
+    std::unique_ptr<MonthPage> monthPage;
+    // The month chart's redraw; throws on a plant peak power that is not an
+    // integer (callers run it inside their own guarded handler).
+    void DrawMonthChart();
+    void cbMonatChange();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void ChartToolset2DataPointClickTool1PointClick(lumora::ColoredBars *bars, int index);
+    // Shows or hides the value marks of the day bars.
+    void chMonatDblClick();
 
     // ---- year page ----------------------------------------------------------
+    std::unique_ptr<YearPage> yearPage;
+    // The year chart's redraw; throws like DrawMonthChart.
+    void DrawYearChart();
+    void cbJahrChange();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void ChartToolset3DataPointClickTool1PointClick(lumora::ColoredBars *bars, int index);
+    // Shows or hides the value marks of the month bars.
+    void chJahrDblClick();
 
     // ---- statistics page ----------------------------------------------------
     std::unique_ptr<StatisticsPage> statisticsPage;

@@ -152,8 +152,10 @@ inline const QString rsalles = QStringLiteral("Alles");
 inline const QString rsallgemein = QStringLiteral("Allgemein");
 inline const QString rsam = QStringLiteral(" am ");
 inline const QString rsanalyse = QStringLiteral("Analyse");
+inline const QString rsavprodm = QStringLiteral("Durchschnittlicher Ertrag pro Monat");
 inline const QString rsbasisdat = QStringLiteral("Basisdaten");
 inline const QString rscommonth = QStringLiteral("Monate");
+inline const QString rsdayarch = QStringLiteral("Tag bereits archiviert!");
 inline const QString rsdownldd = QStringLiteral("%s downloaded");
 inline const QString rsedauer = QStringLiteral("Ertragsdauer");
 inline const QString rseegv = QStringLiteral("Einspeisevergütung");
@@ -184,6 +186,7 @@ inline const QString rsmonatsaw = QStringLiteral("Monatsübersicht");
 inline const QString rsmonertge = QStringLiteral("Monatserträge für ");
 inline const QString rsmonertr = QStringLiteral("Monatesertrag");
 inline const QString rsname = QStringLiteral("Name");
+inline const QString rsnormiert = QStringLiteral("normiert");
 inline const QString rsoptionen = QStringLiteral("Programmoptionen");
 inline const QString rspeakl = QStringLiteral("Peakleistung");
 inline const QString rsprojekt1 = QStringLiteral("Projektierte ");
@@ -210,6 +213,7 @@ inline const QString rsumgvar = QStringLiteral("Umgebungsvariable eingeben...");
 inline const QString rswr = QStringLiteral("Wechselrichter");
 inline const QString rswrtemp = QStringLiteral("Wechselrichtertemperatur");
 inline const QString rswrtemp1 = QStringLiteral("WR-Temperatur");
+inline const QString rsyearpr = QStringLiteral("Jahresertrag ");
 inline const QString titsave1 = QStringLiteral("Diagramm als Bild speichern...");
 
 } // namespace lumora::res
