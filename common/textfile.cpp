@@ -6,6 +6,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <memory>
+#include <vector>
+
 namespace suite {
 
 namespace {
@@ -149,6 +152,30 @@ void writeByteLines(const QString &path, const QList<QByteArray> &lines)
         bytes += '\n';
     }
     writeFileBytes(path, bytes);
+}
+
+void writeTextFilesTogether(const QList<TextFileContent> &files)
+{
+    std::vector<std::unique_ptr<QSaveFile>> pending;
+    for (const TextFileContent &content : files) {
+        auto file = std::make_unique<QSaveFile>(content.path);
+        if (!file->open(QIODevice::WriteOnly))
+            throw FileError(QStringLiteral("Cannot create file \"%1\": %2").arg(content.path, file->errorString()));
+        QByteArray bytes;
+        for (const QString &line : content.lines) {
+            bytes += line.toUtf8();
+            bytes += '\n';
+        }
+        // A destroyed QSaveFile that was never committed removes its
+        // temporary, so an early throw leaves nothing behind.
+        if (file->write(bytes) != bytes.size())
+            throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(content.path, file->errorString()));
+        pending.push_back(std::move(file));
+    }
+    for (const auto &file : pending) {
+        if (!file->commit())
+            throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(file->fileName(), file->errorString()));
+    }
 }
 
 } // namespace suite

@@ -36,4 +36,14 @@ void writeFileBytes(const QString &path, const QByteArray &bytes);
 void writeTextLines(const QString &path, const QStringList &lines);
 void writeByteLines(const QString &path, const QList<QByteArray> &lines);
 
+// Files that belong together (a sample list and its day summaries): every
+// file is written to its temporary first, and only when all of them are
+// written are they put in place, in the given order. A failure before that
+// leaves every old file as it was. Throws FileError.
+struct TextFileContent {
+    QString path;
+    QStringList lines;
+};
+void writeTextFilesTogether(const QList<TextFileContent> &files);
+
 } // namespace suite

@@ -47,3 +47,21 @@ TEST(TextFile, FailuresAreErrors)
     EXPECT_THROW(readTextLines(dir.filePath(QStringLiteral("missing"))), FileError);
     EXPECT_THROW(writeTextLines(dir.filePath(QStringLiteral("no/such/dir/file")), {QStringLiteral("x")}), FileError);
 }
+
+TEST(TextFile, FilesWrittenTogetherOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("rawdata.csv"));
+    const QString second = dir.filePath(QStringLiteral("arch_days_hist.csv"));
+    writeTextFilesTogether({{first, {QStringLiteral("a")}}, {second, {QStringLiteral("b"), QStringLiteral("c")}}});
+    EXPECT_EQ(readTextLines(first), QStringList{"a"});
+    EXPECT_EQ(readTextLines(second), (QStringList{"b", "c"}));
+
+    // The second file cannot be written: the first keeps its old content and
+    // no temporary is left beside it.
+    EXPECT_THROW(writeTextFilesTogether({{first, {QStringLiteral("new")}},
+                                         {dir.filePath(QStringLiteral("no/such/dir/file")), {QStringLiteral("x")}}}),
+                 FileError);
+    EXPECT_EQ(readTextLines(first), QStringList{"a"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"arch_days_hist.csv", "rawdata.csv"}));
+}
