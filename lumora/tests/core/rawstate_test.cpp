@@ -1,0 +1,140 @@
+#include "rawstate.h"
+
+#include "errors.h"
+#include "recordingsink.h"
+#include "testdata.h"
+#include "texts.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lumora;
+using lumora::test::RecordingSink;
+using lumora::test::sameLines;
+
+namespace {
+
+QStringList samples(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(QStringLiteral("2024-05-17;%1:%2;100;%3;20;0;0;0;0;0;0;230;5000;300;2000;0")
+                         .arg(6 + i / 60, 2, 10, QLatin1Char('0'))
+                         .arg(i % 60, 2, 10, QLatin1Char('0'))
+                         .arg(i * 10));
+    return lines;
+}
+
+const QStringList kHist{QStringLiteral("2023-04-08;3650;21480;07:05;18:40")};
+
+} // namespace
+
+TEST(RawState, SavedAndLoadedBackAsAPair)
+{
+    QTemporaryDir dir;
+    RecordingSink sink;
+    DataModel model;
+    model.RawData = samples(101);
+    model.DaysHist = kHist;
+    ASSERT_TRUE(SaveRawData(model, dir.path(), sink));
+    EXPECT_EQ(sink.status[2], QStringLiteral("Rohdaten gespeichert in: ") + dir.filePath(QStringLiteral("rawdata.csv")));
+    EXPECT_TRUE(sameLines(model.RawData, suite::readTextLines(dir.filePath(QStringLiteral("rawdata.csv")))));
+    EXPECT_TRUE(sameLines(kHist, suite::readTextLines(dir.filePath(QStringLiteral("arch_days_hist.csv")))));
+
+    DataModel loaded;
+    loaded.DaysHist = {QStringLiteral("stale")};
+    LoadRawData(loaded, dir.path());
+    EXPECT_EQ(loaded.RawData, model.RawData);
+    EXPECT_EQ(loaded.DaysHist, kHist);
+
+    // A later state without summaries must not be loaded with the older
+    // summaries beside it.
+    model.DaysHist.clear();
+    ASSERT_TRUE(SaveRawData(model, dir.path(), sink));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("arch_days_hist.csv"))));
+    loaded.DaysHist = kHist;
+    LoadRawData(loaded, dir.path());
+    EXPECT_TRUE(loaded.DaysHist.isEmpty());
+}
+
+TEST(RawState, HundredSamplesAreTooFew)
+{
+    RecordingSink sink;
+    DataModel model;
+    model.RawData = samples(100);
+    EXPECT_FALSE(EnoughSamplesToSave(model, sink));
+    EXPECT_EQ(sink.status[2], res::msgdatsp);
+
+    QTemporaryDir dir;
+    EXPECT_FALSE(SaveBackup(model, dir.path(), sink));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    model.RawData = samples(101);
+    EXPECT_TRUE(EnoughSamplesToSave(model, sink));
+}
+
+TEST(RawState, FailuresLeaveTheOldFilesAndSayWhy)
+{
+    QTemporaryDir dir;
+    RecordingSink sink;
+    DataModel model;
+    model.RawData = samples(101);
+    model.DaysHist = kHist;
+
+    // No such program directory.
+    EXPECT_FALSE(SaveRawData(model, dir.filePath(QStringLiteral("missing")), sink));
+    EXPECT_EQ(sink.status[2], res::msgnosave);
+    ASSERT_GE(sink.protocolLines.size(), 2);
+    EXPECT_EQ(sink.protocolLines[0], res::msgnosave);
+    EXPECT_TRUE(sink.protocolLines[1].contains(QStringLiteral("missing")));
+
+    // The summaries cannot be written (a folder holds their name): the
+    // samples keep their older file too.
+    suite::writeTextLines(dir.filePath(QStringLiteral("rawdata.csv")), {QStringLiteral("older")});
+    QDir(dir.path()).mkpath(QStringLiteral("arch_days_hist.csv/x"));
+    EXPECT_FALSE(SaveRawData(model, dir.path(), sink));
+    EXPECT_EQ(suite::readTextLines(dir.filePath(QStringLiteral("rawdata.csv"))), QStringList{"older"});
+
+    // Loading what is not there changes nothing.
+    DataModel loaded;
+    loaded.RawData = {QStringLiteral("kept")};
+    EXPECT_THROW(LoadRawData(loaded, dir.filePath(QStringLiteral("missing"))), suite::FileError);
+    EXPECT_EQ(loaded.RawData, QStringList{"kept"});
+}
+
+TEST(Backup, DatedYesterdayInTheDataDirectory)
+{
+    QTemporaryDir dir;
+    RecordingSink sink(QDateTime(QDate(2024, 3, 1), QTime(8, 15)));
+    DataModel model;
+    model.RawData = samples(101);
+    model.DaysHist = kHist;
+    ASSERT_TRUE(SaveBackup(model, dir.path(), sink));
+    const QString raw = dir.filePath(QStringLiteral("20240229_rawdata.csv"));
+    EXPECT_EQ(sink.status[2], QStringLiteral("Backup gespeichert in: ") + raw);
+    EXPECT_EQ(suite::readTextLines(raw), model.RawData);
+    EXPECT_EQ(suite::readTextLines(dir.filePath(QStringLiteral("arch_20240229_days_hist.csv"))), kHist);
+
+    // Without summaries only the samples are written.
+    QTemporaryDir second;
+    model.DaysHist.clear();
+    ASSERT_TRUE(SaveBackup(model, second.path(), sink));
+    EXPECT_EQ(QDir(second.path()).entryList(QDir::Files), QStringList{"20240229_rawdata.csv"});
+
+    // A backup is loaded into the samples only.
+    DataModel loaded;
+    loaded.DaysHist = kHist;
+    loaded.ReadFileList = {QStringLiteral("/data/plant-240228235500")};
+    LoadBackup(loaded, raw);
+    EXPECT_EQ(loaded.RawData, model.RawData);
+    EXPECT_EQ(loaded.DaysHist, kHist);
+    EXPECT_EQ(loaded.ReadFileList.size(), 1);
+
+    // No data directory: nothing written anywhere, the reason in the log.
+    EXPECT_FALSE(SaveBackup(model, QString(), sink));
+    EXPECT_EQ(sink.status[2], res::msgnosave);
+}
