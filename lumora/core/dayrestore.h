@@ -1,0 +1,50 @@
+#pragma once
+
+#include "reportsink.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lumora {
+
+// Writing a day of the sample list back as a datawarehouse day file, so that
+// a day missing on the inverter's server can be put back from a backup.
+struct RestoredDayConfig {
+    QString dataDirectory;
+    QString fileFilter;    // the file-name filter; without its last character it
+                           // is the start of the file name ("user-*" gives "user-")
+    QString account;       // datawarehouse FTP account, for the identification line
+    QString inverterType;  // status panel 0
+    QString inverterSerial; // status panel 1
+};
+
+// Full path of the restored file of a day (YYYY-MM-DD): the filter without its
+// last character, the day as YYMMDD and "000000". Throws suite::FileError when
+// the name would not be a plain file name of the data directory.
+QString RestoredDayFileName(const RestoredDayConfig &config, const QString &day);
+
+// The lines of the restored day file: the head of a datawarehouse day file,
+// one data line per sample of the day in list order, the closing marker.
+// Throws ConversionError when a sample field cannot be written.
+QStringList BuildRestoredDayFile(const QStringList &rawData, const QString &day, const RestoredDayConfig &config);
+
+// Writes the restored day file (replacing one of the same name) and reports
+// "<name> wiederhergestellt" in status panel 2 and the protocol. Returns the
+// full path. Throws on failure; an older file of that name then stays.
+QString WriteRestoredDay(const QStringList &rawData, const QString &day, const RestoredDayConfig &config,
+                         ReportSink &sink);
+
+// The yield correction of one day: in every read day file whose path holds
+// the filter (its first "*" removed) followed by the day as YYMMDD, E_DAY of
+// the day's data lines is recomputed from P_AC and INTERVAL as a running sum
+// over the files in list order, and the file is rewritten; every other line
+// keeps its bytes. Nothing is done unless more than one file was read.
+// Throws ConversionError on a P_AC or INTERVAL that is not an integer: files
+// finished before stay rewritten, the current one is not written.
+struct YieldCorrectionResult {
+    QStringList correctedFiles;
+};
+YieldCorrectionResult CorrectDayYield(const QStringList &readFileList, const QString &fileFilter,
+                                      const QString &day, ReportSink &sink);
+
+} // namespace lumora

@@ -1,0 +1,138 @@
+#include "dayrestore.h"
+
+#include "errors.h"
+#include "recordingsink.h"
+#include "testdata.h"
+#include "texts.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lumora;
+using lumora::test::dataPath;
+using lumora::test::RecordingSink;
+using lumora::test::sameLines;
+
+namespace {
+
+RestoredDayConfig restoreConfig(const QString &dir)
+{
+    return {dir, QStringLiteral("user-*"), QStringLiteral("user"), QStringLiteral("TLXPro10k"),
+            QStringLiteral("139F1234AB")};
+}
+
+// Copies the correction fixtures and returns their paths in reading order.
+QStringList copyCorrectionFiles(const QTemporaryDir &dir)
+{
+    QStringList paths;
+    for (const char *latin : {"user-240517120000", "user-240517235500", "user-240518235500"}) {
+        const QString name = QString::fromLatin1(latin);
+        const QString to = dir.filePath(name);
+        QFile::copy(dataPath(QStringLiteral("dayrestore/correction/") + name), to);
+        QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        paths.append(to);
+    }
+    return paths;
+}
+
+} // namespace
+
+TEST(DayRestore, FileNameFromTheFilterAndTheDay)
+{
+    EXPECT_EQ(RestoredDayFileName(restoreConfig(QStringLiteral("/data")), QStringLiteral("2024-05-17")),
+              QStringLiteral("/data/user-240517000000"));
+    // A filter that would lead out of the data directory is refused.
+    for (const char *latin : {"../user-*", "sub/user-*", "..*"}) {
+        const QString filter = QString::fromLatin1(latin);
+        RestoredDayConfig config = restoreConfig(QStringLiteral("/data"));
+        config.fileFilter = filter;
+        EXPECT_THROW(RestoredDayFileName(config, QStringLiteral("2024-05-17")), suite::FileError) << filter.toStdString();
+    }
+}
+
+TEST(DayRestore, WritesTheShownDayAsADayFile)
+{
+    QTemporaryDir dir;
+    RecordingSink sink;
+    const QStringList raw = suite::readTextLines(dataPath(QStringLiteral("dayrestore/samples.csv")));
+    const QString path = WriteRestoredDay(raw, QStringLiteral("2024-05-17"), restoreConfig(dir.path()), sink);
+    EXPECT_EQ(path, dir.filePath(QStringLiteral("user-240517000000")));
+    EXPECT_TRUE(sameLines(suite::readTextLines(dataPath(QStringLiteral("dayrestore/expected_user-240517000000"))),
+                          suite::readTextLines(path)));
+    EXPECT_EQ(sink.status[2], QStringLiteral("user-240517000000 wiederhergestellt"));
+    EXPECT_EQ(sink.protocolLines, QStringList{"user-240517000000 wiederhergestellt"});
+}
+
+TEST(DayRestore, ASampleThatCannotBeWrittenLeavesTheOlderFile)
+{
+    QTemporaryDir dir;
+    RecordingSink sink;
+    const QString path = dir.filePath(QStringLiteral("user-240517000000"));
+    suite::writeTextLines(path, {QStringLiteral("older")});
+    const QStringList bad{QStringLiteral("2024-05-17;05:40;12;5x;14;2124;61;2098;58;0;0;228;0;300;2100;0")};
+    EXPECT_THROW(WriteRestoredDay(bad, QStringLiteral("2024-05-17"), restoreConfig(dir.path()), sink),
+                 suite::ConversionError);
+    const QStringList shortLine{QStringLiteral("2024-05-17;05:40;12")};
+    EXPECT_THROW(WriteRestoredDay(shortLine, QStringLiteral("2024-05-17"), restoreConfig(dir.path()), sink),
+                 suite::FieldError);
+    EXPECT_EQ(suite::readTextLines(path), QStringList{"older"});
+}
+
+TEST(YieldCorrection, RunsOnThroughTheDaysFilesAndKeepsTheRest)
+{
+    QTemporaryDir dir;
+    RecordingSink sink;
+    const QStringList paths = copyCorrectionFiles(dir);
+    const QByteArray otherDay = suite::readFileBytes(paths[2]);
+    const YieldCorrectionResult r = CorrectDayYield(paths, QStringLiteral("user-*"), QStringLiteral("2024-05-17"), sink);
+    EXPECT_EQ(r.correctedFiles, paths.mid(0, 2));
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QFileInfo(paths[i]).fileName();
+        EXPECT_EQ(suite::readFileBytes(dataPath(QStringLiteral("dayrestore/correction/expected_") + name)),
+                  suite::readFileBytes(paths[i]))
+            << name.toStdString();
+    }
+    EXPECT_EQ(suite::readFileBytes(paths[2]), otherDay);
+    EXPECT_EQ(sink.protocolLines, (QStringList{QString(), QStringLiteral("Korrektur Ertrag für 2024-05-17"),
+                                               paths[0] + QStringLiteral(" korrigiert"),
+                                               paths[1] + QStringLiteral(" korrigiert")}));
+}
+
+TEST(YieldCorrection, NothingWithOneReadFileOrAfterLoadingAState)
+{
+    QTemporaryDir dir;
+    RecordingSink sink;
+    const QStringList paths = copyCorrectionFiles(dir);
+    const QByteArray before = suite::readFileBytes(paths[0]);
+    for (const QStringList &list : {paths.mid(0, 1), QStringList{}}) {
+        sink.protocolLines.clear();
+        EXPECT_TRUE(CorrectDayYield(list, QStringLiteral("user-*"), QStringLiteral("2024-05-17"), sink)
+                        .correctedFiles.isEmpty());
+        EXPECT_EQ(sink.protocolLines.size(), 2);
+    }
+    EXPECT_EQ(suite::readFileBytes(paths[0]), before);
+}
+
+TEST(YieldCorrection, ABadPowerStopsBeforeTheFileIsWritten)
+{
+    QTemporaryDir dir;
+    RecordingSink sink;
+    const QStringList paths = copyCorrectionFiles(dir);
+    QByteArray second = suite::readFileBytes(paths[1]);
+    second.replace(";2400;1.234;", ";24o0;1.234;");
+    suite::writeFileBytes(paths[1], second);
+    try {
+        CorrectDayYield(paths, QStringLiteral("user-*"), QStringLiteral("2024-05-17"), sink);
+        FAIL() << "no error";
+    } catch (const suite::ConversionError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("24o0"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(paths[1]));
+    }
+    EXPECT_EQ(suite::readFileBytes(dataPath(QStringLiteral("dayrestore/correction/expected_user-240517120000"))),
+              suite::readFileBytes(paths[0]));
+    EXPECT_EQ(suite::readFileBytes(paths[1]), second);
+}
