@@ -1,5 +1,6 @@
 #include "daypage.h"
 
+#include "backupcommands.h"
 #include "busycursor.h"
 #include "chartkit.h"
 #include "errors.h"
@@ -232,7 +233,7 @@ void DayPage::clear()
 
 void DayPage::writeRestoredDay(const QString &dayKey)
 {
-    Q_UNUSED(dayKey);
+    m_form.backupCommands->writeRestoredDay(dayKey);
 }
 
 void DayPage::followComparisonDays()

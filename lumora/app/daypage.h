@@ -47,8 +47,7 @@ public:
     lumora::ChartKit *chart() const { return m_kit; }
 
     // While a day restored from a backup is shown, every redraw writes the
-    // shown day back as a day file. The writer belongs to the day-restore
-    // work; until it is there this hook does nothing.
+    // shown day back as a day file (the backup commands' restore writer).
     void writeRestoredDay(const QString &dayKey);
 
     // The string markers: a string is active while its marker shows a colour

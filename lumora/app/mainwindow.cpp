@@ -1,6 +1,8 @@
 #include "mainwindow.h"
 
 #include "appinfo.h"
+#include "archivecommand.h"
+#include "backupcommands.h"
 #include "busycursor.h"
 #include "chartkit.h"
 #include "charttools.h"
@@ -881,6 +883,49 @@ void TForm1::btnSaveProtClick() { ftpPage->btnSaveProtClick(); }
 
 void TForm1::connectEvaluationSection()
 {
+    backupCommands = std::make_unique<BackupCommands>(*this);
+    archiveCommand = std::make_unique<ArchiveCommand>(*this);
+    connect(ui->btnSave, &QPushButton::clicked, this, &TForm1::btnSaveClick);
+    connect(ui->btnLoad, &QPushButton::clicked, this, &TForm1::btnLoadClick);
+    connect(ui->btnBackup, &QPushButton::clicked, this, &TForm1::btnBackupClick);
+    connect(ui->btnTag, &QPushButton::clicked, this, &TForm1::btnTagClick);
+    connect(ui->btnArch, &QPushButton::clicked, this, &TForm1::btnArchClick);
+    connect(MenuItem3, &QAction::triggered, this, &TForm1::MenuItem3Click);
+}
+
+// Saving, loading and correcting work on the lists a reading pass fills:
+// while a pass lets events through, these commands wait for another click.
+void TForm1::btnSaveClick()
+{
+    if (!m_reading)
+        runGuarded(*this, [this] { backupCommands->btnSaveClick(); });
+}
+
+void TForm1::btnLoadClick()
+{
+    runReadingRequest([this] { backupCommands->btnLoadClick(); });
+}
+
+void TForm1::btnBackupClick()
+{
+    if (!m_reading)
+        runGuarded(*this, [this] { backupCommands->btnBackupClick(); });
+}
+
+void TForm1::btnTagClick()
+{
+    runReadingRequest([this] { backupCommands->btnTagClick(); });
+}
+
+void TForm1::btnArchClick()
+{
+    archiveCommand->btnArchClick();
+}
+
+void TForm1::MenuItem3Click()
+{
+    if (!m_reading)
+        runGuarded(*this, [this] { backupCommands->MenuItem3Click(); });
 }
 
 // ============================================================================

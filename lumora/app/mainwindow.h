@@ -28,6 +28,8 @@ class MonthPage;
 class YearPage;
 class SmallCommands;
 class SimulationPage;
+class BackupCommands;
+class ArchiveCommand;
 namespace lumora {
 class ChartTools;
 class ColoredBars;
@@ -197,6 +199,15 @@ public:
     void btnSaveProtClick();
 
     // ---- evaluation, raw state, backups, archive -----------------------------
+    std::unique_ptr<BackupCommands> backupCommands;
+    std::unique_ptr<ArchiveCommand> archiveCommand;
+    void btnSaveClick();
+    void btnLoadClick();
+    void btnBackupClick();
+    void btnTagClick();
+    void btnArchClick();
+    // Yield correction of the shown day's day files (day chart's popup).
+    void MenuItem3Click();
 
     // ---- texts and small commands -------------------------------------------
     std::unique_ptr<SmallCommands> smallCommands;

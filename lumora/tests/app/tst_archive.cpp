@@ -1,0 +1,116 @@
+#include "ftptestserver.h"
+#include "testdata.h"
+#include "textfile.h"
+#include "windowfixture.h"
+
+#include <QtTest>
+
+using lumora::test::FtpTestServer;
+using lumora::test::SilentListener;
+using lumora::test::WindowFixture;
+
+namespace {
+
+const QStringList kDayFiles{QStringLiteral("plant-230408235500"), QStringLiteral("plant-230409235500"),
+                            QStringLiteral("plant-230410235500"), QStringLiteral("plant-230411235500")};
+const QString kOldSummary = QStringLiteral("2023-04-01;3000;15000;07:10;19:20");
+
+// The archive fixture (four day files from 8 to 11 April 2023 and one
+// archived day) in the data directory, on 10 April 2024 at 15:00 with the
+// default archive period of 365 days: 8 to 10 April are old.
+void prepare(WindowFixture &f, const QString &host)
+{
+    f.copyFixture(QStringLiteral("archive/old_days"));
+    for (const QString &name : QDir(f.dataDir()).entryList({QStringLiteral("expected*")}, QDir::Files))
+        f.removeFile(name);
+    f.useDataDirectory(QStringLiteral("plant-*"));
+    f.form->Sink.clock = [] { return QDateTime(QDate(2024, 4, 10), QTime(15, 0)); };
+    Ui::TForm1 &ui = f.ui();
+    ui.edPeak->setText(QStringLiteral("4231"));
+    ui.edKorrFak->setText(QStringLiteral("0"));
+    ui.edMinPower->setText(QStringLiteral("100"));
+    ui.speArchPeriod->setValue(365);
+    ui.SpinEdit4->setValue(1);
+    ui.edServerName->setText(host);
+    ui.edUser->setText(FtpTestServer::user);
+    ui.edPasw->setText(FtpTestServer::password);
+    ui.edFolder->setText(QStringLiteral("dw"));
+    ui.cbActFTP->setChecked(true);
+}
+
+QStringList names(const QString &dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+
+} // namespace
+
+class TestArchive : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void archivesLocallyAndOnTheServerThenReadsAfresh()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+        for (const QString &name : kDayFiles)
+            server.putFile(QStringLiteral("dw/") + name, suite::readFileBytes(lumora::test::dataPath(QStringLiteral("archive/old_days/") + name)));
+        WindowFixture f;
+        prepare(f, server.host());
+        TForm1 &w = f.window();
+
+        w.btnArchClick();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        const QStringList expectedLocal{"arch_days_hist.csv", "arch_plant-230408235500", "arch_plant-230409235500",
+                                        "arch_plant-230410235500", "plant-230411235500"};
+        QCOMPARE(names(f.dataDir()), expectedLocal);
+        QCOMPARE(names(server.homePath(QStringLiteral("dw"))), expectedLocal);
+        const QStringList summaries =
+            suite::readTextLines(lumora::test::dataPath(QStringLiteral("archive/old_days/expected_days_hist.csv")));
+        QCOMPARE(suite::readTextLines(QDir(f.dataDir()).filePath(QStringLiteral("arch_days_hist.csv"))), summaries);
+        QCOMPARE(suite::readTextLines(server.homePath(QStringLiteral("dw/arch_days_hist.csv"))), summaries);
+
+        // The pass after the archive read the one remaining file afresh.
+        QCOMPARE(w.Model.DaysHist, summaries);
+        QCOMPARE(w.Model.ReadFileList, QStringList{QDir(f.dataDir()).filePath(QStringLiteral("plant-230411235500"))});
+        QVERIFY(!w.Model.RawData.isEmpty());
+        QVERIFY(w.Model.RawData.first().startsWith(QStringLiteral("2023-04-11")));
+
+        const QString log = f.ui().SynMemo1->toPlainText();
+        QVERIFY(log.contains(QStringLiteral("Archive started at: 15:00:00")));
+        QVERIFY(log.contains(QStringLiteral("Archive up to 2023-04-10")));
+        QVERIFY(log.contains(QStringLiteral("plant-230409235500 --> arch_plant-230409235500")));
+        QVERIFY(log.contains(QStringLiteral("Fehler bei Archivierung: ")));
+        QVERIFY(log.contains(QStringLiteral("arch_days_hist.csv uploaded")));
+        QVERIFY(log.trimmed().endsWith(QStringLiteral("Archive done at   : 15:00:00")));
+        QVERIFY(!log.contains(FtpTestServer::password));
+        f.ui().pcMain->setCurrentIndex(5);
+        f.ui().pcSettings->setCurrentIndex(1);
+        f.saveScreenshot(QStringLiteral("archive_tools_page"));
+        f.ui().pcSettings->setCurrentIndex(4);
+        f.saveScreenshot(QStringLiteral("archive_protocol"));
+    }
+
+    void anUnreachableServerLeavesEverythingAsItWas()
+    {
+        SilentListener silent;
+        WindowFixture f;
+        prepare(f, silent.host());
+        // The pass after the failed archive reads every day file: the one
+        // line the reader would refuse is mended first.
+        const QString day10 = QDir(f.dataDir()).filePath(kDayFiles[2]);
+        suite::writeFileBytes(day10, suite::readFileBytes(day10).replace("x.yz", "0.070"));
+        TForm1 &w = f.window();
+
+        w.btnArchClick();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        QStringList before = kDayFiles;
+        before.prepend(QStringLiteral("arch_days_hist.csv"));
+        QCOMPARE(names(f.dataDir()), before);
+        QCOMPARE(suite::readTextLines(QDir(f.dataDir()).filePath(QStringLiteral("arch_days_hist.csv"))),
+                 QStringList{kOldSummary});
+        QVERIFY(f.ui().SynMemo1->toPlainText().contains(QStringLiteral("Exception during archive files: ")));
+        // The pass that follows reads the day files as they are.
+        QCOMPARE(w.Model.ReadFileList.size(), 4);
+        QCOMPARE(w.Model.DaysHist, QStringList{kOldSummary});
+    }
+};
+
+QTEST_MAIN(TestArchive)
+#include "tst_archive.moc"
