@@ -86,6 +86,7 @@ int main(int argc, char **argv)
         {"comparison", stepComparison},
         {"publishing", stepPublishing},
         {"month and year views", stepMonthYearViews},
+        {"raw state", stepRawState},
         {"dump", stepDump},
     };
 

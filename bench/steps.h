@@ -31,6 +31,9 @@ void stepPublishing(BenchContext &ctx);
 // Times a redraw of the month view and of the year view on the reader's
 // samples: the newest and the oldest month, the newest and a middle year.
 void stepMonthYearViews(BenchContext &ctx);
+// Times saving and loading the raw state ("rawdata.csv" and the day
+// summaries) of the samples the reader produced.
+void stepRawState(BenchContext &ctx);
 // Writes ctx.model.RawData to ctx.dumpPath (only when --dump was given).
 void stepDump(BenchContext &ctx);
 
