@@ -48,12 +48,8 @@ void stepMonthYearViews(BenchContext &ctx)
     month.tariff = QStringLiteral("0,1836");
 
     lumora::YearViewInput year;
+    static_cast<lumora::ViewSettings &>(year) = month;
     year.monthItems = evaluated.monthKeys;
-    year.plantPeak = month.plantPeak;
-    year.specificYield = month.specificYield;
-    year.monthWeights = weights;
-    year.correction = month.correction;
-    year.tariff = month.tariff;
 
     qsizetype bars = 0;
     const double newestMonth = meanMilliseconds([&] { bars = lumora::ComputeMonthView(model, month).bars.size(); });

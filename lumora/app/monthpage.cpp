@@ -9,8 +9,6 @@
 #include "ui_mainwindow.h"
 #include "viewchart.h"
 
-#include <QLineEdit>
-
 using namespace lumora;
 
 namespace {
@@ -24,10 +22,10 @@ constexpr double kMarkOffset = 0.3;
 } // namespace
 
 MonthPage::MonthPage(TForm1 &form)
-    : m_form(form)
+    : BarViewPage(form, Controls{form.ui->chMonat, form.ui->cbMonat, form.ui->SpeedButton4, form.ui->SpeedButton3,
+                                 form.ui->CheckBox10, [&form] { form.cbMonatChange(); }})
 {
     QCustomPlot *plot = m_form.ui->chMonat;
-    m_kit = new ChartKit(plot);
     m_bars = m_kit->addBars(QColor(0xA6, 0xCA, 0xF0));
     m_bars->setWidth(kDayBarWidth);
     m_bars->setLabelAxis(plot->xAxis);
@@ -35,53 +33,24 @@ MonthPage::MonthPage(TForm1 &form)
     m_marks = m_kit->addBars(QColor(Qt::red));
     m_marks->setWidth(kMarkWidth);
     m_marks->setPen(QPen(Qt::NoPen));
-    m_average = m_kit->addConstantLine(Qt::Horizontal, QColor(Qt::red));
-    m_target = m_kit->addConstantLine(Qt::Horizontal, QColor(Qt::green));
-    plot->xAxis->grid()->setVisible(false);
     plot->yAxis->setNumberFormat(QStringLiteral("g"));
     plot->yAxis->setNumberPrecision(4);
-
-    // The selector also redraws on a double click into its text.
-    if (QLineEdit *edit = m_form.ui->cbMonat->lineEdit())
-        edit->installEventFilter(this);
 }
 
 MonthPage::~MonthPage() = default;
-
-bool MonthPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick && watched == m_form.ui->cbMonat->lineEdit())
-        m_form.cbMonatChange();
-    return QObject::eventFilter(watched, event);
-}
-
-MonthViewInput MonthPage::gatherInput() const
-{
-    const Ui::TForm1 &ui = *m_form.ui;
-    MonthViewInput in;
-    in.month = ui.cbMonat->currentText();
-    in.plantPeak = ui.edPeak->text();
-    in.specificYield = ui.edSpezJE->text();
-    in.monthWeights = monthWeightCells(ui);
-    in.correction = ui.edKorrFak->text();
-    in.tariff = ui.edVerg->text();
-    in.currency = ui.edEuro->text();
-    in.normalised = ui.CheckBox10->isChecked();
-    return in;
-}
 
 void MonthPage::refresh()
 {
     QCustomPlot *plot = m_form.ui->chMonat;
     // The lines go first: a plant peak power that does not convert leaves
     // the page with its old bars but without lines that may no longer fit.
-    m_average->setActive(false);
-    m_average->setColor(roleColor(m_form, ColorRole::TargetMissed));
-    m_target->setActive(false);
-    m_target->setColor(roleColor(m_form, ColorRole::TargetLine));
+    hideLines();
+    MonthViewInput in;
+    static_cast<ViewSettings &>(in) = gatherSettings();
+    in.month = m_form.ui->cbMonat->currentText();
     MonthViewResult r;
     try {
-        r = ComputeMonthView(m_form.Model, gatherInput());
+        r = ComputeMonthView(m_form.Model, in);
     } catch (...) {
         plot->replot();
         throw;
@@ -92,81 +61,29 @@ void MonthPage::refresh()
         return;
     }
     suite::BusyCursor busy;
-    applyResult(r);
+    showViewBars(m_form, m_bars, r.bars);
+    showViewBars(m_form, m_marks, r.errorMarks, kMarkOffset);
+    m_barDays = openedKeys(r.bars);
+    m_markDays = openedKeys(r.errorMarks);
+    Ui::TForm1 &ui = *m_form.ui;
+    // Each day's slot is one wide, its bar and mark inside it.
+    show({r.warnings, r.title, r.statusText,
+          {{ui.Label9, r.peakLabel},
+           {ui.Label42, r.targetLabel},
+           {ui.Label11, r.energyLabel},
+           {ui.Label21, r.specificLabel},
+           {ui.Label13, r.moneyLabel}},
+          r.average, r.target, 0.5, r.bars.size() + 0.5});
     // The month comparison on the statistics page follows this month.
     m_form.MonthComparisonStale = 1;
 }
 
-void MonthPage::applyResult(const MonthViewResult &r)
-{
-    Ui::TForm1 &ui = *m_form.ui;
-    for (const QString &warning : r.warnings)
-        m_form.Sink.reportError(warning);
-    setBlueTitle(m_kit, r.title);
-    showViewBars(m_form, m_bars, r.bars);
-    showViewBars(m_form, m_marks, r.errorMarks, kMarkOffset);
-    m_barDays.clear();
-    for (const ViewBar &b : r.bars)
-        m_barDays.append(b.opens);
-    m_markDays.clear();
-    for (const ViewBar &b : r.errorMarks)
-        m_markDays.append(b.opens);
-
-    m_form.setStatusText(2, r.statusText);
-    m_form.protocol(r.statusText);
-    ui.Label9->setText(r.peakLabel);
-    ui.Label42->setText(r.targetLabel);
-    ui.Label11->setText(r.energyLabel);
-    ui.Label21->setText(r.specificLabel);
-    ui.Label13->setText(r.moneyLabel);
-    showViewLine(m_form, m_average, r.average);
-    showViewLine(m_form, m_target, r.target);
-    updateNavigation();
-    // Each day's slot is one wide, its bar and mark inside it.
-    showWholeChart(m_kit, 0.5, r.bars.size() + 0.5);
-}
-
 void MonthPage::clear()
 {
-    m_kit->clearData();
     m_barDays.clear();
     m_markDays.clear();
-    m_kit->setTitle(QString());
     Ui::TForm1 &ui = *m_form.ui;
-    for (QLabel *l : {ui.Label9, ui.Label42, ui.Label11, ui.Label21, ui.Label13})
-        l->clear();
-    ui.chMonat->replot();
-}
-
-int MonthPage::selectedIndex() const
-{
-    return selectedItem(m_form.ui->cbMonat);
-}
-
-void MonthPage::updateNavigation()
-{
-    const DayNavigation n = DayNavigationState(selectedIndex(), m_form.ui->cbMonat->count());
-    m_form.ui->SpeedButton4->setEnabled(n.back);
-    m_form.ui->SpeedButton3->setEnabled(n.forward);
-}
-
-void MonthPage::SpeedButton3Click()
-{
-    if (stepSelector(m_form.ui->cbMonat, +1))
-        refresh();
-    updateNavigation();
-}
-
-void MonthPage::SpeedButton4Click()
-{
-    if (stepSelector(m_form.ui->cbMonat, -1))
-        refresh();
-    updateNavigation();
-}
-
-void MonthPage::cbMonatChange()
-{
-    refresh();
+    clearPage({ui.Label9, ui.Label42, ui.Label11, ui.Label21, ui.Label13});
 }
 
 void MonthPage::ChartToolset2DataPointClickTool1PointClick(ColoredBars *bars, int index)

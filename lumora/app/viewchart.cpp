@@ -42,6 +42,15 @@ void showViewBars(const TForm1 &form, ColoredBars *series, const QList<ViewBar> 
     series->setBars(std::move(shown));
 }
 
+QStringList openedKeys(const QList<ViewBar> &bars)
+{
+    QStringList keys;
+    keys.reserve(bars.size());
+    for (const ViewBar &b : bars)
+        keys.append(b.opens);
+    return keys;
+}
+
 void showViewLine(const TForm1 &form, ConstantLine *line, const ViewLine &view)
 {
     line->setColor(roleColor(form, view.role));

@@ -30,6 +30,8 @@ QColor roleColor(const TForm1 &form, ColorRole role);
 
 // Replaces the bars of a series; each bar stands at its slot plus offset.
 void showViewBars(const TForm1 &form, ColoredBars *series, const QList<ViewBar> &bars, double offset = 0);
+// The day or month each bar opens when clicked, in the bars' order.
+QStringList openedKeys(const QList<ViewBar> &bars);
 // Position, colour and visibility of a line.
 void showViewLine(const TForm1 &form, ConstantLine *line, const ViewLine &view);
 

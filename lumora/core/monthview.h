@@ -36,10 +36,9 @@ struct ViewLine {
     ColorRole role = ColorRole::TargetLine;
 };
 
-// What the month view reads from the window at every redraw; texts as the
-// controls hold them.
-struct MonthViewInput {
-    QString month;              // the month selector's text, a key YYYY-MM
+// The plant's settings the month and the year view read at every redraw;
+// texts as the controls hold them.
+struct ViewSettings {
     QString plantPeak;          // W; must be an integer
     QString specificYield;      // planned specific annual yield, kWh/kWp
     QStringList monthWeights;   // the twelve target weight cells, January first
@@ -47,6 +46,10 @@ struct MonthViewInput {
     QString tariff;             // feed-in tariff per kWh
     QString currency;           // currency symbol after the money value
     bool normalised = false;    // kWh/kWp instead of kWh
+};
+
+struct MonthViewInput : ViewSettings {
+    QString month;              // the month selector's text, a key YYYY-MM
 };
 
 struct MonthViewResult {

@@ -10,16 +10,9 @@
 namespace lumora {
 
 // What the year view reads from the window at every redraw.
-struct YearViewInput {
+struct YearViewInput : ViewSettings {
     QString year;               // the year selector's text, a key YYYY
     QStringList monthItems;     // the month selector's items (keys YYYY-MM)
-    QString plantPeak;          // W; must be an integer
-    QString specificYield;      // planned specific annual yield, kWh/kWp
-    QStringList monthWeights;   // the twelve target weight cells, January first
-    QString correction;         // yield correction in percent
-    QString tariff;             // feed-in tariff per kWh
-    QString currency;           // currency symbol after the money value
-    bool normalised = false;    // kWh/kWp instead of kWh
 };
 
 struct YearViewResult {

@@ -15,20 +15,26 @@
 
 namespace lumora::test {
 
+// The plant: its peak power, planned specific yield and currency, the
+// weights of a central European year, no correction, 0.1836 per kWh.
+inline void setPlant(Ui::TForm1 &ui, const QString &peak, const QString &specificYield, const QString &currency)
+{
+    const QStringList weights = QStringLiteral("2;6;9;11;11;13;13;12;10;6;4;3").split(u';');
+    for (int month = 0; month < 12; ++month)
+        ui.StringGrid1->setItem(1, month, new QTableWidgetItem(weights[month]));
+    ui.edPeak->setText(peak);
+    ui.edSpezJE->setText(specificYield);
+    ui.edKorrFak->setText(QStringLiteral("0"));
+    ui.edVerg->setText(QStringLiteral("0,1836"));
+    ui.edEuro->setText(currency);
+}
+
 // The plant's settings, then a reading pass over evaluation/window.
 inline void readPlant(WindowFixture &f)
 {
     f.copyFixture(QStringLiteral("evaluation/window"));
     f.useDataDirectory(QStringLiteral("plant-*"));
-    Ui::TForm1 &ui = f.ui();
-    const QStringList weights = QStringLiteral("2;6;9;11;11;13;13;12;10;6;4;3").split(u';');
-    for (int month = 0; month < 12; ++month)
-        ui.StringGrid1->setItem(1, month, new QTableWidgetItem(weights[month]));
-    ui.edPeak->setText(QStringLiteral("4231"));
-    ui.edSpezJE->setText(QStringLiteral("900"));
-    ui.edKorrFak->setText(QStringLiteral("0"));
-    ui.edVerg->setText(QStringLiteral("0,1836"));
-    ui.edEuro->setText(QStringLiteral("\u20AC"));
+    setPlant(f.ui(), QStringLiteral("4231"), QStringLiteral("900"), QStringLiteral("\u20AC"));
     f.readPass();
 }
 
@@ -53,15 +59,7 @@ inline void loadSunnyYears(WindowFixture &f)
 {
     f.window().resize(1100, 760);
     f.show();
-    Ui::TForm1 &ui = f.ui();
-    const QStringList weights = QStringLiteral("2;6;9;11;11;13;13;12;10;6;4;3").split(u';');
-    for (int month = 0; month < 12; ++month)
-        ui.StringGrid1->setItem(1, month, new QTableWidgetItem(weights[month]));
-    ui.edPeak->setText(QStringLiteral("9800"));
-    ui.edSpezJE->setText(QStringLiteral("950"));
-    ui.edKorrFak->setText(QStringLiteral("0"));
-    ui.edVerg->setText(QStringLiteral("0,1836"));
-    ui.edEuro->setText(QStringLiteral("EUR"));
+    setPlant(f.ui(), QStringLiteral("9800"), QStringLiteral("950"), QStringLiteral("EUR"));
 
     DataModel &m = f.window().Model;
     m.clear();
