@@ -72,6 +72,18 @@ void dayView(TForm1 &form)
     }
 }
 
+// Month and year pages: the newest month and year, shown on their pages,
+// the chart drawn to its picture.
+void monthAndYearViews(TForm1 &form)
+{
+    form.ui->pcMain->setCurrentIndex(1);
+    figure(QStringLiteral("month redraw, newest"), medianMs(9, [&] { form.DrawMonthChart(); }), 2,
+           QStringLiteral("ms"));
+    form.ui->pcMain->setCurrentIndex(2);
+    figure(QStringLiteral("year redraw, newest"), medianMs(9, [&] { form.DrawYearChart(); }), 2,
+           QStringLiteral("ms"));
+}
+
 // Statistics page: every view on the whole data, shown on its page.
 void statisticsViews(TForm1 &form)
 {
@@ -139,6 +151,7 @@ int main(int argc, char **argv)
         figure(QStringLiteral("samples"), qint64(form.Model.RawData.size()));
         figure(QStringLiteral("read and evaluation"), watch.seconds(), 3, QStringLiteral("s"));
         dayView(form);
+        monthAndYearViews(form);
         statisticsViews(form);
         comparisonView(form);
     } catch (const suite::Error &e) {
