@@ -33,6 +33,18 @@ void stepReader(BenchContext &ctx)
     const double cpuFloor = ctx.cpuSeconds.value(QStringLiteral("byte read"));
     if (cpuFloor > 0)
         figure(QStringLiteral("read / byte read, cpu"), cpu / cpuFloor, 2);
+
+    // The first read also pays for the memory of every sample line, fresh
+    // from the system (page faults, costly in a virtual machine); the byte
+    // read reuses one buffer. A second read into the memory the first one
+    // freed shows the reader's own work.
+    ctx.model.RawData.clear();
+    Stopwatch warm;
+    reader(ctx.files, ctx.model.RawData, ctx.sink, options);
+    const double w = warm.seconds();
+    figure(QStringLiteral("read again, memory warm"), w, 3, QStringLiteral("s"));
+    if (floor > 0)
+        figure(QStringLiteral("read again / byte read"), w / floor, 2);
 }
 
 } // namespace bench
