@@ -12,6 +12,7 @@
 #include "schemecolor.h"
 #include "settingskeys.h"
 #include "textfile.h"
+#include "viewchart.h"
 #include "yearpage.h"
 #include "ui_mainwindow.h"
 #include "webupload.h"
@@ -69,10 +70,7 @@ lumora::EvaluationSettings EvaluationPage::gatherSettings() const
     const Ui::TForm1 &ui = *m_form.ui;
     lumora::EvaluationSettings s;
     s.peakText = ui.edPeak->text();
-    for (int column = 0; column < 12; ++column) {
-        const QTableWidgetItem *cell = ui.StringGrid1->item(1, column);
-        s.monthWeights.append(cell ? cell->text() : QString());
-    }
+    s.monthWeights = lumora::monthWeightCells(ui);
     s.specificYieldText = ui.edSpezJE->text();
     s.korrEText = ui.edKorrFak->text();
     s.tariffText = ui.edVerg->text();
