@@ -136,15 +136,26 @@ void ColoredBars::draw(QCPPainter *painter)
         const qsizetype i = it - first;
         if (i >= m_bars.size())
             break;
-        const QRectF bar = getBarRect(it->key, it->value);
         const QString text = markText(int(i));
-        QRectF box(0, 0, fm.horizontalAdvance(text) + 6, fm.height() + 2);
-        const bool up = it->value >= 0;
-        box.moveCenter(QPointF(bar.center().x(), up ? bar.top() - box.height() / 2 - 3
-                                                   : bar.bottom() + box.height() / 2 + 3));
+        const QRectF box = markBox(getBarRect(it->key, it->value),
+                                   QSizeF(fm.horizontalAdvance(text) + 6, fm.height() + 2), it->value >= 0,
+                                   mKeyAxis->axisRect()->rect());
         painter->drawRect(box);
         painter->drawText(box, Qt::AlignCenter, text);
     }
+}
+
+QRectF ColoredBars::markBox(const QRectF &bar, const QSizeF &size, bool up, const QRectF &area)
+{
+    QRectF box(QPointF(0, 0), size);
+    box.moveCenter(QPointF(bar.center().x(), up ? bar.top() - size.height() / 2 - 3 : bar.bottom() + size.height() / 2 + 3));
+    // The box's outline is drawn on its edge: one pixel in, so the clip of
+    // the plot area leaves it whole.
+    if (box.right() > area.right() - 1)
+        box.moveRight(area.right() - 1);
+    if (box.left() < area.left())
+        box.moveLeft(area.left());
+    return box;
 }
 
 // --- ConstantLine ------------------------------------------------------------

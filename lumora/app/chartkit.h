@@ -63,6 +63,11 @@ public:
     // value); replaces the value-only text while set.
     void setBarMarkText(std::function<QString(const Bar &)> format) { m_barMarkText = std::move(format); }
     QString markText(int index) const;
+    // Where a bar's value mark of the given size stands: centred above the
+    // bar (below it for a negative value), moved sideways where it would
+    // stick out of the plot area, so the first and last bars' marks stay
+    // whole.
+    static QRectF markBox(const QRectF &bar, const QSizeF &size, bool up, const QRectF &area);
 
     // An axis whose ticks are the bars' labels (one tick per labelled bar).
     void setLabelAxis(QCPAxis *axis);

@@ -193,6 +193,18 @@ private Q_SLOTS:
         QVERIFY(bars->marksVisible());
     }
 
+    void marksOfTheEdgeBarsStayInsideThePlot()
+    {
+        const QRectF area(50, 20, 400, 300);
+        const QSizeF size(60, 16);
+        // Inside: centred 3 px above the bar, or below a negative one.
+        QCOMPARE(ColoredBars::markBox(QRectF(200, 100, 20, 220), size, true, area), QRectF(180, 81, 60, 16));
+        QCOMPARE(ColoredBars::markBox(QRectF(200, 100, 20, 50), size, false, area), QRectF(180, 153, 60, 16));
+        // The last bar at the right edge and the first at the left edge.
+        QCOMPARE(ColoredBars::markBox(QRectF(430, 100, 20, 220), size, true, area), QRectF(389, 81, 60, 16));
+        QCOMPARE(ColoredBars::markBox(QRectF(50, 100, 20, 220), size, true, area), QRectF(50, 81, 60, 16));
+    }
+
     void timeKeysAreWallClock()
     {
         // 12:00 on 17 May 2024, whatever the machine's zone or summer time.
