@@ -77,6 +77,9 @@ ComparisonPage::ComparisonPage(TForm1 &form)
     plot->yAxis2->setTickLabels(true);
     plot->yAxis2->grid()->setVisible(false);
     m_kit->setDateTimeSpanAxis(plot->xAxis);
+    // Until the first drawing the chart spans no time: its time axis would
+    // label every tick with the same instant.
+    plot->xAxis->setTickLabels(false);
     m_kit->enableZoomAndPan();
     m_kit->enableZoomResetOnRelease();
     m_kit->setMaxZoomSpan(kMaxZoomSeconds);
@@ -134,6 +137,7 @@ void ComparisonPage::applyResult(const ComparisonResult &r)
         m_kit->setTimeOfDayAxis(plot->xAxis);
     else
         m_kit->setDateTimeSpanAxis(plot->xAxis);
+    plot->xAxis->setTickLabels(true);
     fillGraph(m_left, r.left, r.timeOfDay);
     fillGraph(m_right, r.right, r.timeOfDay);
     m_form.setStatusText(2, r.statusText);

@@ -132,6 +132,7 @@ private Q_SLOTS:
         QCOMPARE(ui.cbxTagrot->palette().color(QPalette::Text), buttonColor(ui.ColorButton1));
         QCOMPARE(ui.cbxTagblau->palette().color(QPalette::Text), buttonColor(ui.ColorButton2));
         QCOMPARE(leftLine(f)->dataCount(), 0);
+        QVERIFY(!ui.chSplw->xAxis->tickLabels()); // no time to label yet
 
         // Day: choosing the first day sets both and draws nothing; the
         // second day's choice draws.
@@ -143,6 +144,7 @@ private Q_SLOTS:
         QCOMPARE(values(leftLine(f)), (QList<double>{4.0, 4.1}));
         QCOMPARE(keys(rightLine(f)), (QList<double>{11 * kHour, 12 * kHour}));  // 0 V at night is not drawn
         QCOMPARE(values(rightLine(f)), (QList<double>{235, 236}));
+        QVERIFY(ui.chSplw->xAxis->tickLabels());
         QCOMPARE(w.statusText(2),
                  QString::fromUtf8("AC Leistung [kW] für 2024-06-14 / Netzspannung [V] für 2024-06-15"));
         QCOMPARE(ui.chSplw->yAxis->label(), QStringLiteral("AC Leistung [kW]"));
