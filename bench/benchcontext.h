@@ -52,7 +52,9 @@ private:
     double m_cpuStart;
 };
 
-// A named step of the benchmark; it throws suite::Error to stop the run.
+// A named step of the benchmark; it throws suite::Error when the data does
+// not allow it (the run names it and goes on; the byte read and the reader
+// end the run).
 using StepFunction = void (*)(BenchContext &);
 struct Step {
     const char *name;

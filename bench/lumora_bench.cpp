@@ -79,6 +79,7 @@ int main(int argc, char **argv)
     const Step steps[] = {
         {"byte read", stepByteRead},
         {"reader", stepReader},
+        {"dump", stepDump},
         {"reading pass", stepReadingPass},
         {"pass with evaluation", stepPassWithEvaluation},
         {"simulation", stepSimulation},
@@ -87,19 +88,28 @@ int main(int argc, char **argv)
         {"publishing", stepPublishing},
         {"month and year views", stepMonthYearViews},
         {"raw state", stepRawState},
-        {"dump", stepDump},
     };
 
     ctx.filter = filter;
     ctx.files = findFiles(ctx.dir, filter);
     figure(QStringLiteral("files"), qint64(ctx.files.size()));
-    try {
-        for (const Step &step : steps)
+    // Without the reader's samples there is nothing to measure; any later
+    // step that the data does not allow (one day file has no incremental
+    // pass) is named with its reason and the run goes on.
+    QStringList skipped;
+    for (const Step &step : steps) {
+        try {
             step.run(ctx);
-    } catch (const suite::Error &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
+        } catch (const suite::Error &e) {
+            if (step.run == stepByteRead || step.run == stepReader) {
+                std::fprintf(stderr, "%s: %s\n", step.name, qPrintable(e.message()));
+                return 1;
+            }
+            skipped << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(step.name), e.message());
+        }
     }
+    if (!skipped.isEmpty())
+        std::printf("skipped: %s\n", qPrintable(skipped.join(QStringLiteral("; "))));
     figure(QStringLiteral("peak resident memory"), peakResidentMB(), 1, QStringLiteral("MB"));
     return 0;
 }

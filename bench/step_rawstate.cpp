@@ -10,7 +10,7 @@ namespace bench {
 void stepRawState(BenchContext &ctx)
 {
     if (ctx.model.RawData.size() < lumora::kMinSamplesToSave)
-        throw suite::Error(QStringLiteral("the raw state needs the reader's samples"));
+        throw suite::Error(QStringLiteral("the raw state is saved from %1 samples on").arg(lumora::kMinSamplesToSave));
     QTemporaryDir program;
     if (!program.isValid())
         throw suite::Error(QStringLiteral("no temporary folder for the raw state"));
