@@ -44,12 +44,6 @@ int parseTimeOfDay(QStringView text)
     return msecs;
 }
 
-bool isClockTime(QStringView text)
-{
-    int msecs = 0;
-    return (text.size() == 5 || (text.size() == 8 && text[5] == u':')) && text[2] == u':'
-           && tryParseTimeOfDay(text, msecs);
-}
 
 bool isCalendarDay(int year, int month, int day)
 {
@@ -72,6 +66,20 @@ int digitsAt(QStringView text, qsizetype from, qsizetype n)
         value = value * 10 + (c - u'0');
     }
     return value;
+}
+
+bool isClockTime(QStringView text)
+{
+    if (text.size() != 5 && text.size() != 8)
+        return false;
+    const int hour = digitsAt(text, 0, 2);
+    const int minute = digitsAt(text, 3, 2);
+    if (text[2] != u':' || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return false;
+    if (text.size() == 5)
+        return true;
+    const int second = digitsAt(text, 6, 2);
+    return text[5] == u':' && second >= 0 && second <= 59;
 }
 
 bool isDateKey(QStringView text)

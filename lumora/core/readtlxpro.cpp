@@ -84,8 +84,7 @@ int dayEnergyWh(QStringView field)
 // "0". Every ";" of the line is a field separator and no field holds one, so
 // no occurrence spans two fields and the replacements come out the same when
 // each field is treated as it is appended; that spares two passes over
-// every line. A field that does hold a ";" (the splitter keeps one inside
-// quotes) would shift the record's fields: finish() refuses such a line.
+// every line.
 class SampleBuilder {
 public:
     // Makes room for a line of up to the given length; the appends below
@@ -95,7 +94,6 @@ public:
         if (qsizetype(m_buf.size()) < maxLength)
             m_buf.resize(size_t(2 * maxLength));
         m_out = m_buf.data();
-        m_separatorInField = false;
     }
     // The date; it has no ";" before it, so only its points go.
     void first(QStringView text) { appendWithoutPoints(text); }
@@ -129,11 +127,8 @@ public:
             *m_out++ = digits[--n];
     }
 
-    // Throws FieldError when a field held a ";".
     QString finish() const
     {
-        if (m_separatorInField)
-            throw suite::FieldError(QStringLiteral("a value holds \";\""));
         return QString(reinterpret_cast<const QChar *>(m_buf.data()), qsizetype(m_out - m_buf.data()));
     }
 
@@ -147,19 +142,15 @@ private:
         const char16_t *p = text.utf16();
         const qsizetype n = text.size();
         char16_t *out = m_out;
-        bool separator = false;
         for (qsizetype r = 0; r < n; ++r) {
             *out = p[r];
             out += p[r] != u'.';
-            separator |= p[r] == u';';
         }
         m_out = out;
-        m_separatorInField |= separator;
     }
 
     std::vector<char16_t> m_buf;
     char16_t *m_out = nullptr;
-    bool m_separatorInField = false;
 };
 
 class TlxProReader {
@@ -194,7 +185,7 @@ public:
             }
             if (m_inData && m_splitter.split(line) > kDataFieldsAbove && m_splitter[fInterval] != u"INTERVAL") {
                 try {
-                    dataLine();
+                    dataLine(line);
                 } catch (const suite::Error &e) {
                     throw suite::ConversionError(
                         readsupport::lineFormatError(path, lines.lineNumber(), e.message()));
@@ -210,13 +201,14 @@ public:
     }
 
 private:
-    void dataLine()
+    void dataLine(QStringView line)
     {
         const suite::FieldSplitter &f = m_splitter;
         // The date is the sample's day key and the time its place in the
-        // day: a day or a time that does not exist is no sample.
+        // day: a day or a time that does not exist is no sample. A date like
+        // the one before has passed the test already.
         const QStringView date = f[fDate];
-        if (!readsupport::isDateKey(date))
+        if (date != m_previousDate && !readsupport::isDateKey(date))
             throw suite::ConversionError(QStringLiteral("\"%1\" is not a date").arg(date));
         if (!readsupport::isClockTime(f[fTime]))
             throw suite::ConversionError(QStringLiteral("\"%1\" is not a time").arg(f[fTime]));
@@ -260,7 +252,12 @@ private:
                 m_sample.field(f[i]);
             m_sample.field(insulation);
             m_sample.field(code);
-            m_rawData.append(m_sample.finish());
+            QString sample = m_sample.finish();
+            // Only inside quotes can a field hold a ";", which would shift
+            // the fields of the sample.
+            if (line.contains(u'"'))
+                readsupport::requireWholeRecord(sample);
+            m_rawData.append(std::move(sample));
         }
 
         const QStringView code = f[fErrorCode];
