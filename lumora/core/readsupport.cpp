@@ -20,8 +20,6 @@ bool readPart(QStringView text, qsizetype &pos, int &value)
     return pos > start;
 }
 
-} // namespace
-
 bool tryParseTimeOfDay(QStringView text, int &msecs)
 {
     qsizetype pos = 0;
@@ -35,6 +33,8 @@ bool tryParseTimeOfDay(QStringView text, int &msecs)
     msecs = ((hour * 60 + minute) * 60 + second) * 1000;
     return true;
 }
+
+} // namespace
 
 int parseTimeOfDay(QStringView text)
 {

@@ -11,8 +11,6 @@ namespace lumora::readsupport {
 // 0..23, minutes and seconds 0..59) as milliseconds since midnight.
 // Throws suite::ConversionError on anything else ("25:99:00" among them).
 int parseTimeOfDay(QStringView text);
-// The same, reporting failure instead of throwing.
-bool tryParseTimeOfDay(QStringView text, int &msecs);
 
 // Whether text is "hh:mm" or "hh:mm:ss" (two digits each) of a time that
 // exists: "00:61" does not.
