@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -34,11 +35,46 @@ void forEachLine(const Text &text, qsizetype size, Out &out, Make make)
 
 } // namespace
 
+qsizetype LineReader::find(char16_t c) const
+{
+    const qsizetype at = m_text.indexOf(QChar(c), m_pos);
+    return at < 0 ? m_text.size() : at;
+}
+
+bool LineReader::next(QStringView &line)
+{
+    const qsizetype n = m_text.size();
+    if (m_pos >= n)
+        return false;
+    if (m_nextLF < m_pos)
+        m_nextLF = find(u'\n');
+    if (m_nextCR < m_pos)
+        m_nextCR = find(u'\r');
+    const qsizetype end = std::min(m_nextLF, m_nextCR);
+    line = m_text.sliced(m_pos, end - m_pos);
+    m_pos = end + 1;
+    if (end == m_nextCR && m_nextLF == end + 1)
+        ++m_pos;
+    ++m_number;
+    return true;
+}
+
+qsizetype countLines(QStringView text, qsizetype limit)
+{
+    LineReader reader(text);
+    QStringView line;
+    qsizetype n = 0;
+    while (n < limit && reader.next(line))
+        ++n;
+    return n;
+}
+
 QStringList splitLines(QStringView text)
 {
     QStringList lines;
-    forEachLine(text, text.size(), lines,
-                [&](qsizetype from, qsizetype n) { return text.mid(from, n).toString(); });
+    LineReader reader(text);
+    for (QStringView line; reader.next(line);)
+        lines.append(line.toString());
     return lines;
 }
 
@@ -108,6 +144,11 @@ QByteArray readFileBytes(const QString &path)
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
     return bytes;
+}
+
+QString readText(const QString &path)
+{
+    return decodeText(readFileBytes(path));
 }
 
 QStringList readTextLines(const QString &path)

@@ -12,6 +12,34 @@ namespace suite {
 // line. Files are written with "\n" after every line through QSaveFile, so a
 // failed write never leaves a half-written file behind.
 
+// The lines of a text one after the other, as views into it, split at CRLF,
+// LF or CR. Nothing is kept per line, so a text of millions of line ends
+// costs no more memory than the text itself. A copy walks on from where the
+// original stands, without moving it (a look ahead).
+class LineReader {
+public:
+    explicit LineReader(QStringView text) : m_text(text) {}
+    // The next line; false after the last one.
+    bool next(QStringView &line);
+    // Number, from 1, of the line next() gave last.
+    qsizetype lineNumber() const { return m_number; }
+
+private:
+    qsizetype find(char16_t c) const;
+
+    QStringView m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_number = 0;
+    // Where the next LF and CR stand (the text's size when there is none);
+    // each is searched again only once it has been passed, so a text is
+    // scanned once whichever line ends it uses.
+    qsizetype m_nextLF = -1;
+    qsizetype m_nextCR = -1;
+};
+
+// The number of lines of a text, counting no further than limit.
+qsizetype countLines(QStringView text, qsizetype limit);
+
 // Splits text into lines at CRLF, LF or CR.
 QStringList splitLines(QStringView text);
 QList<QByteArray> splitByteLines(const QByteArray &bytes);
@@ -28,6 +56,8 @@ QByteArray readFileBytes(const QString &path);
 // The same into a buffer that keeps its memory from call to call.
 void readFileBytes(const QString &path, QByteArray &into);
 QStringList readTextLines(const QString &path);
+// The decoded text of a file, for reading it with a LineReader.
+QString readText(const QString &path);
 // The lines as bytes, for lines that are only copied and must keep their bytes.
 QList<QByteArray> readByteLines(const QString &path);
 

@@ -20,6 +20,26 @@ TEST(TextFile, LineEndsOfEveryKind)
     EXPECT_EQ(splitByteLines("x\ry\r"), (QList<QByteArray>{"x", "y"}));
 }
 
+TEST(TextFile, LineReaderNumbersLinesAndLooksAheadWithACopy)
+{
+    const QString text = QStringLiteral("a\r\nb\rc\n\nd");
+    LineReader reader(text);
+    QStringView line;
+    ASSERT_TRUE(reader.next(line));
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, u"b");
+    EXPECT_EQ(reader.lineNumber(), 2);
+    LineReader ahead = reader;
+    ASSERT_TRUE(ahead.next(line) && ahead.next(line));
+    EXPECT_EQ(ahead.lineNumber(), 4);
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, u"c");
+    EXPECT_EQ(reader.lineNumber(), 3);
+    EXPECT_EQ(countLines(text, 100), 5);
+    EXPECT_EQ(countLines(text, 3), 3);
+    EXPECT_EQ(countLines(QString(1000000, u'\r'), 100000000), 1000000);
+}
+
 TEST(TextFile, DecodesUtf8AndFallsBackToLatin1)
 {
     EXPECT_EQ(decodeText("T \xc2\xb0""C"), QStringLiteral("T \u00b0C"));

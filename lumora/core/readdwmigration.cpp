@@ -12,8 +12,6 @@ namespace {
 
 using suite::FieldSplitter;
 
-const QString kFormatError = QStringLiteral("Format error in file ");
-
 // Field numbers of a data line of the tab-separated datawarehouse export.
 enum DwField {
     DwTimestamp = 0, DwSerial = 1, DwType = 2, DwInterval = 4, DwPower = 5, DwEnergy = 6, DwTemperature = 7,
@@ -67,38 +65,44 @@ void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, Report
     for (qsizetype fileIndex = 0; fileIndex < files.size(); ++fileIndex) {
         const QString &path = files[fileIndex];
         sink.setStatus(2, path);
-        const QStringList lines = suite::readTextLines(path);
-        if (lines.size() <= kIdentificationLine || fields.split(lines[kIdentificationLine]) <= DwType)
-            throw suite::FieldError(QStringLiteral("%1%2: line %3 does not name the inverter")
-                                        .arg(kFormatError, path)
+        const QString text = suite::readText(path);
+        suite::LineReader lines(text);
+        QStringView line;
+        for (qsizetype n = 0; n <= kIdentificationLine; ++n) {
+            if (!lines.next(line))
+                break;
+        }
+        if (lines.lineNumber() <= kIdentificationLine || fields.split(line) <= DwType)
+            throw suite::FieldError(QStringLiteral("%1: line %2 does not name the inverter")
+                                        .arg(readsupport::fileFormatError(path))
                                         .arg(kIdentificationLine + 1));
         sink.setStatus(1, StripQuotes(fields[DwSerial]));
         sink.setStatus(0, StripQuotes(fields[DwType]));
+        const bool longFile = suite::countLines(text, kMaxLinesWithoutDayStart + 1) > kMaxLinesWithoutDayStart;
+        const auto lineError = [&](const QString &what) {
+            return suite::ConversionError(readsupport::lineFormatError(path, lines.lineNumber(), what));
+        };
 
-        for (qsizetype n = kIdentificationLine; n < lines.size(); ++n) {
-            if (fields.split(lines[n]) < DwMinFields)
+        // The identification line is the first data line.
+        for (bool more = true; more; more = lines.next(line)) {
+            if (fields.split(line) < DwMinFields)
                 continue;
             const QString timestamp = StripQuotes(fields[DwTimestamp]);
-            // yyyy-mm-dd hh:mm:ss; the date is the sample's day key and
-            // must be whole.
-            if (timestamp.size() < 16)
-                throw suite::ConversionError(QStringLiteral("%1%2, line %3: \"%4\" is not a date and time")
-                                                 .arg(kFormatError, path)
-                                                 .arg(n + 1)
-                                                 .arg(timestamp));
+            // yyyy-mm-dd hh:mm[:ss]; the date is the sample's day key and
+            // the time its place in the day, so both must exist.
             const QString date = timestamp.left(10);
+            if (timestamp.size() < 16 || !readsupport::isDateKey(date)
+                || !readsupport::isClockTime(QStringView(timestamp).mid(11)))
+                throw lineError(QStringLiteral("\"%1\" is not a date and time").arg(timestamp));
             // The export writes kWh with a decimal comma and three decimals.
             qint64 energy = 0;
             const QString energyText = readsupport::withoutChar(fields[DwEnergy], u',');
             if (!suite::tryToInt64(energyText, energy))
-                throw suite::ConversionError(QStringLiteral("%1%2, line %3: \"%4\" is an invalid integer")
-                                                 .arg(kFormatError, path)
-                                                 .arg(n + 1)
-                                                 .arg(energyText));
+                throw lineError(QStringLiteral("\"%1\" is an invalid integer").arg(energyText));
 
             if (date != previousDate) {
                 offset = 0;
-                if (!previousDate.isEmpty() && energy > 0 && lines.size() > kMaxLinesWithoutDayStart)
+                if (!previousDate.isEmpty() && energy > 0 && longFile)
                     offset = energy;
                 previousDate = date;
             }
@@ -142,6 +146,13 @@ void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, Report
                 sample.replace(QLatin1String(";0,"), QLatin1String(";"));
                 sample.remove(u',');
                 sample.replace(QLatin1String(";000"), QLatin1String(";0"));
+                // Split at TABs, a value may hold a ";", which would shift
+                // the sample's fields.
+                try {
+                    readsupport::requireWholeRecord(sample);
+                } catch (const suite::Error &e) {
+                    throw lineError(e.message());
+                }
                 rawData.append(sample);
             }
 

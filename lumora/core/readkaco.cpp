@@ -18,8 +18,6 @@ namespace {
 using suite::FieldSplitter;
 using suite::toInt;
 
-const QString kFormatError = QStringLiteral("Format error in file ");
-
 // A Kaco Powador export folder holds a year file "YYYY.*" naming the
 // inverter, month files "YYYYMM.*" with the energy of each day, and day
 // files "YYYYMMDD.*" with the samples. The reader tells them apart by the
@@ -39,7 +37,7 @@ KacoFile kindOf(const QString &baseName)
 // The Kaco line tests look at two fixed positions: "dd/mm/yyyy" in a month
 // file, "hh:mm:ss" in a day file. A line too short to hold the first test
 // character (an empty line among them) is not a line of the file's format.
-bool isLineOfKind(const QString &line, QChar mark)
+bool isLineOfKind(QStringView line, QChar mark)
 {
     if (line.size() < 3)
         throw suite::FieldError(QStringLiteral("line too short"));
@@ -50,14 +48,28 @@ bool isLineOfKind(const QString &line, QChar mark)
     return line[5] == mark;
 }
 
-// A bad day number must not reach the month table.
-int dayNumber(QStringView text)
+// The date of a month-file line, "dd/mm/yyyy" at its start, must be a day of
+// the calendar; its day number indexes the month table.
+int monthLineDay(QStringView line)
 {
-    const int day = toInt(text);
-    if (day < 1 || day > 31)
-        throw suite::ConversionError(QStringLiteral("%1 is not a day of a month").arg(day));
+    using readsupport::digitsAt;
+    const int day = digitsAt(line, 0, 2);
+    if (!readsupport::isCalendarDay(digitsAt(line, 6, 4), digitsAt(line, 3, 2), day))
+        throw suite::ConversionError(QStringLiteral("\"%1\" is not a date").arg(line.left(10)));
     return day;
 }
+
+// A day file is named after its day, "YYYYMMDD"; a day that does not exist
+// would make a day of its own.
+bool namesADay(QStringView baseName)
+{
+    using readsupport::digitsAt;
+    return readsupport::isCalendarDay(digitsAt(baseName, 0, 4), digitsAt(baseName, 4, 2), digitsAt(baseName, 6, 2));
+}
+
+// The day energy in watt-seconds is compared with the month figure times
+// 3600, which must stay within 64 bits.
+constexpr qint64 kWattSecondsPerWh = 3600;
 
 class KacoReader {
 public:
@@ -67,7 +79,7 @@ public:
     {
         const QStringList lines = suite::readTextLines(path);
         if (lines.size() < 2 || m_fields.split(lines[1]) < 2)
-            throw suite::FieldError(kFormatError + path
+            throw suite::FieldError(readsupport::fileFormatError(path)
                                     + QStringLiteral(": the second line does not name the inverter"));
         m_sink.setStatus(0, m_fields[0].toString());
         m_sink.setStatus(1, m_fields[1].toString());
@@ -79,15 +91,19 @@ public:
         // half-filled table.
         m_monthKey.clear();
         m_monthTable.fill(0);
-        const QStringList lines = suite::readTextLines(path);
+        const QString text = suite::readText(path);
+        suite::LineReader lines(text);
         try {
-            for (const QString &line : lines) {
+            for (QStringView line; lines.next(line);) {
                 if (!isLineOfKind(line, u'/'))
                     continue;
-                m_monthTable[size_t(dayNumber(QStringView(line).left(2)))] = suite::toInt64(QStringView(line).mid(11));
+                const int day = monthLineDay(line);
+                const qint64 energy = suite::toInt64(line.mid(11));
+                readsupport::checkedMul(energy, kWattSecondsPerWh);
+                m_monthTable[size_t(day)] = energy;
             }
-        } catch (const suite::Error &) {
-            m_sink.reportError(kFormatError + baseName);
+        } catch (const suite::Error &e) {
+            m_sink.reportError(readsupport::lineFormatError(baseName, lines.lineNumber(), e.message()));
             return;
         }
         m_monthKey = baseName.left(6);
@@ -95,17 +111,22 @@ public:
 
     void ReadKacoDayFile(const QString &path, const QString &baseName)
     {
-        const QStringList lines = suite::readTextLines(path);
+        const QString text = suite::readText(path);
         const bool monthKnown = baseName.left(6) == m_monthKey;
+        if (!namesADay(baseName)) {
+            m_sink.reportError(readsupport::fileFormatError(baseName));
+            return;
+        }
+        suite::LineReader lines(text);
         qsizetype appended = 0;
         try {
-            const int day = dayNumber(QStringView(baseName).mid(6, 2));
+            const int day = readsupport::digitsAt(baseName, 6, 2);
             const qint64 dayTotal = m_monthTable[size_t(day)];
             const QString date = baseName.left(4) + u'-' + baseName.mid(4, 2) + u'-' + baseName.mid(6, 2);
             // Energy of the day so far in watt-seconds: whole numbers keep
             // the sum exact over any number of samples.
             qint64 energy = 0;
-            for (const QString &line : lines) {
+            for (QStringView line; lines.next(line);) {
                 if (!isLineOfKind(line, u':'))
                     continue;
                 // The export writes decimals with "."; without it the values
@@ -115,11 +136,11 @@ public:
                     throw suite::FieldError(QStringLiteral("sample line too short"));
                 const int time = readsupport::parseTimeOfDay(m_fields[0]);
                 const int interval = readsupport::sampleInterval(m_previousTime, time);
-                energy += qint64(toInt(m_fields[14])) * interval;
+                energy = readsupport::checkedAdd(energy, qint64(toInt(m_fields[14])) * interval);
                 // The month file's figure is the inverter's own count of the
                 // day; the integration must not run past it.
-                if (dayTotal > 0 && monthKnown && energy > dayTotal * 3600)
-                    energy = dayTotal * 3600;
+                if (dayTotal > 0 && monthKnown && energy > dayTotal * kWattSecondsPerWh)
+                    energy = dayTotal * kWattSecondsPerWh;
                 const qint64 gridSum =
                     qint64(toInt(m_fields[7])) + toInt(m_fields[9]) + toInt(m_fields[11]);
                 QString sample = date;
@@ -146,14 +167,15 @@ public:
                 sample += QLatin1String(";5000;");
                 sample += QString::number(interval);
                 sample += QLatin1String(";0;0");
+                readsupport::requireWholeRecord(sample);
                 m_rawData.append(sample);
                 ++appended;
                 m_previousTime = time;
             }
             if (monthKnown && appended > 0)
                 raiseToDayTotal(dayTotal);
-        } catch (const suite::Error &) {
-            m_sink.reportError(kFormatError + baseName);
+        } catch (const suite::Error &e) {
+            m_sink.reportError(readsupport::lineFormatError(baseName, lines.lineNumber(), e.message()));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "convert.h"
 #include "readers.h"
 #include "readsma.h"
+#include "readsupport.h"
 
 namespace lumora {
 
@@ -29,7 +30,7 @@ public:
 
     QString sampleValues(const FieldSplitter &f, qint64 power) override
     {
-        const qint64 energy = suite::toInt64(f[2]) - m_dayStartCounter;
+        const qint64 energy = readsupport::checkedSub(suite::toInt64(f[2]), m_dayStartCounter);
         return QString::number(power) + u';' + QString::number(energy)
                + QLatin1String(";18;0;0;0;0;0;0;230;5000");
     }

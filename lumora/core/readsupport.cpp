@@ -20,9 +20,7 @@ bool readPart(QStringView text, qsizetype &pos, int &value)
     return pos > start;
 }
 
-} // namespace
-
-int parseTimeOfDay(QStringView text)
+bool tryParseTimeOfDay(QStringView text, int &msecs)
 {
     qsizetype pos = 0;
     int hour = 0, minute = 0, second = 0;
@@ -31,8 +29,103 @@ int parseTimeOfDay(QStringView text)
     if (ok && pos < text.size())
         ok = text[pos++] == u':' && readPart(text, pos, second) && pos == text.size();
     if (!ok || hour > 23 || minute > 59 || second > 59)
+        return false;
+    msecs = ((hour * 60 + minute) * 60 + second) * 1000;
+    return true;
+}
+
+} // namespace
+
+int parseTimeOfDay(QStringView text)
+{
+    int msecs = 0;
+    if (!tryParseTimeOfDay(text, msecs))
         throw suite::ConversionError(QStringLiteral("\"%1\" is not a valid time").arg(text));
-    return ((hour * 60 + minute) * 60 + second) * 1000;
+    return msecs;
+}
+
+
+bool isCalendarDay(int year, int month, int day)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + ((month == 2 && leap) ? 1 : 0);
+}
+
+int digitsAt(QStringView text, qsizetype from, qsizetype n)
+{
+    if (from < 0 || from + n > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+bool isClockTime(QStringView text)
+{
+    if (text.size() != 5 && text.size() != 8)
+        return false;
+    const int hour = digitsAt(text, 0, 2);
+    const int minute = digitsAt(text, 3, 2);
+    if (text[2] != u':' || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return false;
+    if (text.size() == 5)
+        return true;
+    const int second = digitsAt(text, 6, 2);
+    return text[5] == u':' && second >= 0 && second <= 59;
+}
+
+bool isDateKey(QStringView text)
+{
+    return text.size() == 10 && text[4] == u'-' && text[7] == u'-'
+           && isCalendarDay(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+}
+
+void requireWholeRecord(QStringView sample)
+{
+    if (sample.count(u';') != 15)
+        throw suite::FieldError(QStringLiteral("a value holds \";\""));
+}
+
+qint64 checkedAdd(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        throw suite::ConversionError(QStringLiteral("%1 + %2 is out of range").arg(a).arg(b));
+    return r;
+}
+
+qint64 checkedSub(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_sub_overflow(a, b, &r))
+        throw suite::ConversionError(QStringLiteral("%1 - %2 is out of range").arg(a).arg(b));
+    return r;
+}
+
+qint64 checkedMul(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_mul_overflow(a, b, &r))
+        throw suite::ConversionError(QStringLiteral("%1 * %2 is out of range").arg(a).arg(b));
+    return r;
+}
+
+QString fileFormatError(const QString &file)
+{
+    return QStringLiteral("Format error in file ") + file;
+}
+
+QString lineFormatError(const QString &file, qsizetype lineNumber, const QString &what)
+{
+    return fileFormatError(file) + QStringLiteral(", line %1: %2").arg(lineNumber).arg(what);
 }
 
 QString formatHourMinute(int msecs)

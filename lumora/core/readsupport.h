@@ -5,12 +5,41 @@
 
 namespace lumora::readsupport {
 
-// Shared by the readers of the inverter export formats (SMA, Kaco).
+// Shared by the readers of the inverter export formats.
 
 // A time of day "hh:mm:ss" or "hh:mm" (one or two digits per part, hours
 // 0..23, minutes and seconds 0..59) as milliseconds since midnight.
 // Throws suite::ConversionError on anything else ("25:99:00" among them).
 int parseTimeOfDay(QStringView text);
+
+// Whether text is "hh:mm" or "hh:mm:ss" (two digits each) of a time that
+// exists: "00:61" does not.
+bool isClockTime(QStringView text);
+
+// Whether year, month and day name a day of the calendar ("31.02." does not).
+bool isCalendarDay(int year, int month, int day);
+// Whether text is "YYYY-MM-DD" of a day of the calendar, the day key of a
+// sample.
+bool isDateKey(QStringView text);
+// The value of the n decimal digits at text[from]; -1 when one is missing
+// or no digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype n);
+
+// A sample line holds exactly 16 fields; an input field with a ";" in it
+// (the splitter keeps one inside quotes) would shift every later one.
+// Throws suite::FieldError when the line holds another number of fields.
+void requireWholeRecord(QStringView sample);
+
+// Sums and products of input values that would leave 64 bits are no numbers
+// the inverter wrote; they throw suite::ConversionError.
+qint64 checkedAdd(qint64 a, qint64 b);
+qint64 checkedSub(qint64 a, qint64 b);
+qint64 checkedMul(qint64 a, qint64 b);
+
+// "Format error in file <file>", the message of an input file that cannot be
+// read, and "Format error in file <file>, line <n>: <what>", that of a line.
+QString fileFormatError(const QString &file);
+QString lineFormatError(const QString &file, qsizetype lineNumber, const QString &what);
 
 // "hh:mm" of a time of day in milliseconds since midnight.
 QString formatHourMinute(int msecs);

@@ -5,7 +5,9 @@
 
 #include "convert.h"
 #include "dayfile.h"
+#include "errors.h"
 #include "fields.h"
+#include "readsupport.h"
 #include "textfile.h"
 #include "texts.h"
 
@@ -56,34 +58,6 @@ constexpr qsizetype kDayEnergyMaxDigits = 7;
 constexpr qsizetype kPowerMaxChars = 8;
 // At night the inverter writes F_AC as a short value such as "0".
 constexpr qsizetype kNightFrequencyMaxChars = 3;
-
-// Lines of a decoded file as views into its text; split at CRLF, LF or a lone
-// CR like suite::splitLines, without a phantom last line. Files with LF only
-// (the usual case, which the caller finds in the bytes) are cut with the
-// vectorised character search.
-void splitLineViews(QStringView text, bool onlyLF, std::vector<QStringView> &lines)
-{
-    lines.clear();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    if (onlyLF) {
-        for (qsizetype end; (end = text.indexOf(u'\n', start)) >= 0; start = end + 1)
-            lines.push_back(text.mid(start, end - start));
-    } else {
-        const char16_t *p = text.utf16();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = p[i];
-            if (c != u'\n' && c != u'\r')
-                continue;
-            lines.push_back(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.push_back(text.mid(start));
-}
 
 // E_DAY in Wh: the kWh text with every point removed. Throws ConversionError
 // when the digits are no integer (an empty field among them).
@@ -184,7 +158,6 @@ public:
     TlxProReader(QStringList &rawData, ReportSink &sink, const ReaderOptions &options)
         : m_rawData(rawData), m_sink(sink), m_options(options), m_splitter(QLatin1Char(';'), suite::SplitRule::Loose)
     {
-        m_lines.reserve(512);
     }
 
     void readFile(const QString &path)
@@ -192,8 +165,9 @@ public:
         m_sink.setStatus(2, path);
         suite::readFileBytes(path, m_bytes);
         suite::decodeText(m_bytes, m_text);
-        splitLineViews(m_text, !m_bytes.contains('\r'), m_lines);
-        for (QStringView line : m_lines) {
+        m_longFile = suite::countLines(m_text, kOffsetMinLines + 1) > kOffsetMinLines;
+        suite::LineReader lines(m_text);
+        for (QStringView line; lines.next(line);) {
             // Only marker lines start with "["; the test spares the string
             // compares on every data line.
             const bool marker = !line.isEmpty() && line.front() == u'[';
@@ -209,8 +183,14 @@ public:
                 m_sink.setStatus(0, m_splitter[kDefinitionType].toString());
                 m_sink.setStatus(1, m_splitter[kDefinitionSerial].toString());
             }
-            if (m_inData && m_splitter.split(line) > kDataFieldsAbove && m_splitter[fInterval] != u"INTERVAL")
-                dataLine();
+            if (m_inData && m_splitter.split(line) > kDataFieldsAbove && m_splitter[fInterval] != u"INTERVAL") {
+                try {
+                    dataLine(line);
+                } catch (const suite::Error &e) {
+                    throw suite::ConversionError(
+                        readsupport::lineFormatError(path, lines.lineNumber(), e.message()));
+                }
+            }
             // The markers are tested after the content rules, so a marker is
             // never taken as content of the block it opens.
             if (marker && line == suite::dayfile::kDataStart)
@@ -221,19 +201,26 @@ public:
     }
 
 private:
-    void dataLine()
+    void dataLine(QStringView line)
     {
         const suite::FieldSplitter &f = m_splitter;
+        // The date is the sample's day key and the time its place in the
+        // day: a day or a time that does not exist is no sample. A date like
+        // the one before has passed the test already.
+        const QStringView date = f[fDate];
+        if (date != m_previousDate && !readsupport::isDateKey(date))
+            throw suite::ConversionError(QStringLiteral("\"%1\" is not a date").arg(date));
+        if (!readsupport::isClockTime(f[fTime]))
+            throw suite::ConversionError(QStringLiteral("\"%1\" is not a time").arg(f[fTime]));
         qint64 energy = dayEnergyWh(f[fDayEnergy]);
 
         // Day start: the inverter may still report yesterday's total in the
         // first samples of the morning. For every day after the first of this
         // call its first E_DAY is taken as offset, until the counter drops
         // below it (the inverter has reset it) and the raw values hold again.
-        const QStringView date = f[fDate];
         if (date != m_previousDate) {
             m_offset = 0;
-            if (!m_previousDate.isEmpty() && energy > 0 && qsizetype(m_lines.size()) > kOffsetMinLines)
+            if (!m_previousDate.isEmpty() && energy > 0 && m_longFile)
                 m_offset = energy;
             m_previousDate = date.toString();
         }
@@ -265,7 +252,12 @@ private:
                 m_sample.field(f[i]);
             m_sample.field(insulation);
             m_sample.field(code);
-            m_rawData.append(m_sample.finish());
+            QString sample = m_sample.finish();
+            // Only inside quotes can a field hold a ";", which would shift
+            // the fields of the sample.
+            if (line.contains(u'"'))
+                readsupport::requireWholeRecord(sample);
+            m_rawData.append(std::move(sample));
         }
 
         const QStringView code = f[fErrorCode];
@@ -284,7 +276,7 @@ private:
     SampleBuilder m_sample;
     QByteArray m_bytes;
     QString m_text;
-    std::vector<QStringView> m_lines;
+    bool m_longFile = false; // the file being read has more than kOffsetMinLines lines
 
     // Carried from one file to the next within a call: a file that ends
     // without "[wr_ende]" leaves its data block open into the next file.

@@ -23,17 +23,17 @@ void TestReaders::readsExportFolder_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("inverter");
     QTest::addColumn<QString>("identification");
-    QTest::addColumn<QStringList>("protocolLines"); // file names as %1/<name>
+    QTest::addColumn<QStringList>("protocolLines"); // their beginnings; file names as %1/<name>
 
     QTest::newRow("kaco") << "kaco/plant" << "*.csv" << int(lumora::TypeKaco) << "kaco/expected-plant.txt"
                           << "Powador 4000 supreme" << "KA-4711-0815" << QStringList{};
     QTest::newRow("sunnyboy") << "sunnyboy/plant" << "SB-*" << int(lumora::TypeSunnyBoy)
                               << "sunnyboy/expected-plant.txt" << "Sunny Boy 3800" << "2000123456"
-                              << QStringList{"Format error in file %1/SB-20120518.csv"};
+                              << QStringList{"Format error in file %1/SB-20120518.csv, line 8: "};
     QTest::newRow("smaspot") << "smaspot/plant" << "SMA-*" << int(lumora::TypeSMASpot)
                              << "smaspot/expected-plant.txt" << "SB 3000HF-30" << "2130012345"
-                             << QStringList{"Format error in file %1/SMA-20120518.csv",
-                                            "Format error in file %1/SMA-20120518.csv"};
+                             << QStringList{"Format error in file %1/SMA-20120518.csv, line 8: ",
+                                            "Format error in file %1/SMA-20120518.csv, line 10: "};
     QTest::newRow("dwmigration") << "dwmigration/plant" << "DW-*" << int(lumora::TypeDWMigration)
                                  << "dwmigration/expected-plant.txt" << "TLX Pro 10k" << "TLX-1234567"
                                  << QStringList{"2013-05-01 12:00:00h - Wechselrichter Fehler: Code 115"};
@@ -66,8 +66,10 @@ void TestReaders::readsExportFolder()
     qsizetype from = 0;
     for (const QString &line : protocolLines) {
         const QString wanted = line.contains(QLatin1String("%1")) ? line.arg(f.dataDir()) : line;
-        const qsizetype at = protocol.indexOf(wanted, from);
-        QVERIFY2(at >= 0, qPrintable(QStringLiteral("not in the protocol: ") + wanted));
+        qsizetype at = from;
+        while (at < protocol.size() && !protocol[at].startsWith(wanted))
+            ++at;
+        QVERIFY2(at < protocol.size(), qPrintable(QStringLiteral("not in the protocol: ") + wanted));
         from = at + 1;
     }
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
@@ -94,7 +96,7 @@ void TestReaders::unreadableValueEndsThePassAndKeepsTheSamples()
     f.readPass();
     QCOMPARE(f.errors.size(), 1);
     QVERIFY2(f.errors[0].startsWith(QStringLiteral("Format error in file ") + f.dataDir()
-                                    + QStringLiteral("/DW-20130503.txt")),
+                                    + QStringLiteral("/DW-20130503.txt, line 6: ")),
              qPrintable(f.errors[0]));
     // The two good days and the third day's lines before the bad one.
     const QStringList rawData = f.window().Model.RawData;

@@ -74,6 +74,12 @@ TEST(DWMigrationReader, DayStartOffset)
         QStringList files;
         QStringList energy;
     };
+    // A second day of more than 10 lines whose counter starts at 0.
+    QTemporaryDir dir;
+    QStringList day3 = kHeadings;
+    for (int i = 0; i < 10; ++i)
+        day3 << dwLine(QStringLiteral("2013-05-03 1%1:00:00").arg(i), QStringLiteral("%1,000").arg(i));
+    const QString day3Path = writeCaseFile(dir, QStringLiteral("DW-20130503.txt"), day3);
     const Case cases[] = {
         {"the first file of a pass keeps its raw counter",
          {dataPath(QStringLiteral("dwmigration/plant/DW-20130502.txt"))},
@@ -83,6 +89,10 @@ TEST(DWMigrationReader, DayStartOffset)
           dataPath(QStringLiteral("dwmigration/short/DW-20130503.txt"))},
          {"12500", "12600", "13000", "13000", "200", "1000", "1800", "2400", "2800", "3000", "3100", "3300", "3900",
           "5000", "6100", "6900", "7300"}},
+        {"a later day whose counter starts at 0 keeps its raw counter",
+         {dataPath(QStringLiteral("dwmigration/plant/DW-20130502.txt")), day3Path},
+         {"12500", "12600", "13000", "13000", "200", "1000", "1800", "2400", "2800", "3000", "0", "1000", "2000",
+          "3000", "4000", "5000", "6000", "7000", "8000", "9000"}},
     };
     for (const Case &c : cases) {
         RecordingSink sink;
@@ -161,14 +171,32 @@ TEST(DWMigrationReader, FaultsEndThePass)
         const char *what;
         QStringList lines;
         int samplesBefore;
+        int line = 0; // the line the message names; 0: none
     };
+    const auto withField = [](QString line, int n, const QString &value) {
+        QStringList f = line.split(u'\t');
+        f[n] = value;
+        return f.join(u'\t');
+    };
+    const QString good = dwLine("2013-05-01 12:00:00", "1,000");
     const Case cases[] = {
         {"two lines", kHeadings, 0},
         {"third line names no inverter", kHeadings + QStringList{QStringLiteral("\"2013-05-01 12:00:00\"\tSN")}, 0},
         {"energy not an integer",
-         kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "1,000"), dwLine("2013-05-01 12:05:00", "1,0x0")}, 1},
+         kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "1,000"), dwLine("2013-05-01 12:05:00", "1,0x0")}, 1,
+         4},
         {"empty energy", kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "")}, 0},
         {"timestamp without the time", kHeadings + QStringList{dwLine("2013-05-01", "1")}, 0},
+        // Splitting on TABs, a plain ";" in a value would shift the sample's
+        // fields.
+        {"power with a separator",
+         kHeadings + QStringList{good, withField(dwLine("2013-05-01 12:05:00", "1,100"), 5, "5;00")}, 1, 4},
+        {"resistance with a separator",
+         kHeadings + QStringList{good, withField(dwLine("2013-05-01 12:05:00", "1,100"), 31, "3;000")}, 1, 4},
+        {"31 February", kHeadings + QStringList{good, dwLine("2013-02-31 12:05:00", "1,100")}, 1, 4},
+        {"month 13", kHeadings + QStringList{good, dwLine("2013-13-01 12:05:00", "1,100")}, 1, 4},
+        {"minute 61", kHeadings + QStringList{good, dwLine("2013-05-01 00:61:00", "1,100")}, 1, 4},
+        {"second 60", kHeadings + QStringList{good, dwLine("2013-05-01 12:05:60", "1,100")}, 1, 4},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -180,7 +208,8 @@ TEST(DWMigrationReader, FaultsEndThePass)
             ADD_FAILURE() << c.what << ": no error";
         } catch (const suite::Error &e) {
             // The owner learns which file to look at.
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Format error in file ") + path))
+            const QString line = c.line ? QStringLiteral(", line %1: ").arg(c.line) : QString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Format error in file ") + path + line))
                 << c.what << ": " << e.message().toStdString();
         }
         EXPECT_EQ(rawData.size(), c.samplesBefore) << c.what;

@@ -42,4 +42,16 @@ inline QStringList column(const QStringList &lines, int n)
     return out;
 }
 
+// The reported errors without the detail after the file and the line:
+// "Format error in file F, line 3: ..." gives "Format error in file F, line 3".
+inline QStringList withoutDetail(const QStringList &errors)
+{
+    QStringList out;
+    for (const QString &e : errors) {
+        const qsizetype colon = e.indexOf(QLatin1String(": "));
+        out << (colon < 0 ? e : e.left(colon));
+    }
+    return out;
+}
+
 } // namespace lumora::test

@@ -51,7 +51,7 @@ TEST(KacoReader, DayFilesAndTheirMonthFile)
         const char *what;
         QStringList files;
         QStringList rawData;
-        QStringList errors; // base names of files that end in a format error
+        QStringList errors; // base names, and the line, of files that end in a format error
     };
     const Case cases[] = {
         {"day file without its month file: pure integration",
@@ -66,18 +66,18 @@ TEST(KacoReader, DayFilesAndTheirMonthFile)
          {}},
         {"day 32", paths({"kaco/faults/20120532.csv"}), {}, {"20120532"}},
         {"day in letters", paths({"kaco/faults/201205ab.csv"}), {}, {"201205ab"}},
-        {"empty line before the samples", paths({"kaco/faults/20120602.csv"}), {}, {"20120602"}},
+        {"empty line before the samples", paths({"kaco/faults/20120602.csv"}), {}, {"20120602, line 2"}},
         {"month value 1234.5: the partly read table holds no day",
          paths({"kaco/faults/201206.csv", "kaco/faults/20120601.csv"}),
          {"2012-06-01;10:00;1000;83;36;3456;1230;3401;1200;0;0;230;5000;300;0;0",
           "2012-06-01;10:05;1000;167;36;3456;1230;3401;1200;0;0;230;5000;300;0;0",
           "2012-06-01;10:10;1000;250;36;3456;1230;3401;1200;0;0;230;5000;300;0;0"},
-         {"201206"}},
+         {"201206, line 4"}},
         {"short sample line: what came before stays, no raise to the month's 900 Wh",
          paths({"kaco/plant/201205.csv", "kaco/faults/20120518.csv"}),
          {"2012-05-18;12:00;1000;83;36;3456;1230;3401;1200;0;0;230;5000;300;0;0",
           "2012-05-18;12:05;1000;167;36;3456;1230;3401;1200;0;0;230;5000;300;0;0"},
-         {"20120518"}},
+         {"20120518, line 5"}},
     };
     for (const Case &c : cases) {
         RecordingSink sink;
@@ -85,7 +85,7 @@ TEST(KacoReader, DayFilesAndTheirMonthFile)
         QStringList errors;
         for (const QString &base : c.errors)
             errors << QStringLiteral("Format error in file ") + base;
-        EXPECT_EQ(sink.takeErrors(), errors) << c.what;
+        EXPECT_EQ(withoutDetail(sink.takeErrors()), errors) << c.what;
     }
 }
 
@@ -112,6 +112,11 @@ TEST(KacoReader, MonthAndDayLineTests)
         {{"ab/07"}, ""},
         {{"abc"}, "83"},                                // not a date line
         {{"01-07-2012;1234"}, "83"},
+        {{"31/06/2012;1234"}, ""},                      // no such day
+        {{"29/02/2013;1234"}, ""},
+        {{"01/13/2012;1234"}, ""},
+        {{"01/07/2012;99999999999999999"}, ""},         // in watt-seconds beyond 64 bits
+        {{"01/07/2012;2562047788015215"}, "2562047788015215"}, // the largest that is not
     };
     const QString sampleLine = QStringLiteral(
         "00:05:00;345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4");
@@ -124,8 +129,10 @@ TEST(KacoReader, MonthAndDayLineTests)
         const QStringList errors = sink.takeErrors();
         const QString energy = QString::fromLatin1(c.energy);
         const std::string what = c.monthLines.join(u'|').toStdString();
-        EXPECT_EQ(errors, energy.isEmpty() ? QStringList{QStringLiteral("Format error in file 201207")}
-                                            : QStringList{})
+        EXPECT_EQ(withoutDetail(errors),
+                  energy.isEmpty() ? QStringList{QStringLiteral("Format error in file 201207, line %1")
+                                                     .arg(c.monthLines.size())}
+                                   : QStringList{})
             << what;
         EXPECT_EQ(column(rawData, 3), QStringList{energy.isEmpty() ? QStringLiteral("83") : energy}) << what;
     }
@@ -154,6 +161,10 @@ TEST(KacoReader, SampleValues)
         {"00:05:00;345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1 kW;35.5;4", ""},
         {"25:99:00;345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4", ""},
         {"Zeit;Udc1;Idc1", nullptr},
+        // A quoted ";" in a value copied into the sample would shift its
+        // fields.
+        {"00:05:00;\"345;6\";1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4", ""},
+        {"00:05:00;345.6;1.23;425;\"340;1\";1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4", ""},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -165,7 +176,8 @@ TEST(KacoReader, SampleValues)
             EXPECT_TRUE(rawData.isEmpty() && errors.isEmpty()) << c.line;
         } else if (*c.sample == 0) {
             EXPECT_TRUE(rawData.isEmpty()) << c.line;
-            EXPECT_EQ(errors, QStringList{QStringLiteral("Format error in file 20120701")}) << c.line;
+            EXPECT_EQ(withoutDetail(errors), QStringList{QStringLiteral("Format error in file 20120701, line 1")})
+                << c.line;
         } else {
             EXPECT_EQ(rawData, QStringList{QString::fromLatin1(c.sample)}) << c.line;
             EXPECT_TRUE(errors.isEmpty()) << c.line;
@@ -205,4 +217,50 @@ TEST(KacoReader, YearFileWithoutTheInverterLineEndsThePass)
     const QString oneField = writeCaseFile(dir, QStringLiteral("2014.csv"), {"Jahr", "Powador 4000"});
     EXPECT_THROW(readerForType(TypeKaco)({oneField}, rawData, sink, ReaderOptions{}), suite::Error);
     EXPECT_TRUE(rawData.isEmpty());
+}
+
+TEST(KacoReader, DayFileNameMustNameADay)
+{
+    // The sample's date comes from the name; a day that does not exist
+    // would make a day of its own and split the real one.
+    struct Case {
+        const char *baseName;
+        const char *date; // nullptr: a format error of the file
+    };
+    const Case cases[] = {
+        {"20120229", "2012-02-29"}, {"20120231", nullptr}, {"20130229", nullptr},
+        {"20121301", nullptr},      {"20120001", nullptr}, {"2012 501", nullptr},
+        {"x0120501", nullptr},
+    };
+    const QString sampleLine = QStringLiteral(
+        "00:05:00;345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4");
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString base = QString::fromLatin1(c.baseName);
+        const QString day = writeCaseFile(dir, base + QStringLiteral(".csv"), {sampleLine});
+        RecordingSink sink;
+        const QStringList rawData = readKaco({day}, sink);
+        const QStringList errors = sink.takeErrors();
+        if (c.date) {
+            EXPECT_EQ(column(rawData, 0), QStringList{QString::fromLatin1(c.date)}) << c.baseName;
+            EXPECT_TRUE(errors.isEmpty()) << c.baseName;
+        } else {
+            EXPECT_TRUE(rawData.isEmpty()) << c.baseName;
+            EXPECT_EQ(errors, QStringList{QStringLiteral("Format error in file ") + base}) << c.baseName;
+        }
+    }
+}
+
+TEST(KacoReader, PreviousSampleTimeCarriesIntoTheNextDayFile)
+{
+    // Times have no date: a day file's first sample is measured from the
+    // last sample of the file before; within 800 s that counts.
+    QTemporaryDir dir;
+    const QString tail = QStringLiteral(";345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4");
+    const QStringList files = {writeCaseFile(dir, QStringLiteral("20120701.csv"), {"21:00:00" + tail}),
+                               writeCaseFile(dir, QStringLiteral("20120702.csv"), {"21:10:00" + tail})};
+    RecordingSink sink;
+    const QStringList rawData = readKaco(files, sink);
+    EXPECT_EQ(column(rawData, 13), QStringList({"300", "600"}));
+    EXPECT_EQ(column(rawData, 3), QStringList({"83", "167"}));
 }

@@ -49,7 +49,7 @@ TEST(SmaSpotReader, ReadsPlantExport)
     // 25:99:00 and a line too short for the power field; each costs only
     // itself.
     const QString error = QStringLiteral("Format error in file ") + files[1];
-    EXPECT_EQ(sink.takeErrors(), QStringList({error, error}));
+    EXPECT_EQ(withoutDetail(sink.takeErrors()), QStringList({error + ", line 8", error + ", line 10"}));
     EXPECT_EQ(sink.status[0], QStringLiteral("SB 3000HF-30"));
     EXPECT_EQ(sink.status[1], QStringLiteral("2130012345"));
     EXPECT_EQ(sink.statusHistory[2], files);
@@ -154,4 +154,47 @@ TEST(SmaSpotReader, UnreadableFileEndsThePass)
     EXPECT_THROW(readerForType(TypeSMASpot)({dataPath(QStringLiteral("smaspot/missing.csv"))}, rawData, sink,
                                             ReaderOptions{}),
                  suite::FileError);
+}
+
+TEST(SmaSpotReader, LinesThatCannotBeASampleAreFormatErrors)
+{
+    // Each case follows a good line; the bad line costs only itself, and
+    // the error names the file and the line.
+    struct Case {
+        const char *what;
+        QString from, to; // replaced in a data line at 10:10:00
+    };
+    const Case cases[] = {
+        // The splitter keeps a quoted ";", which would shift every field
+        // after E_DAY.
+        {"quoted E_DAY with a separator", ";4321;", ";\"43;21\";"},
+        {"quoted DC current with a separator", ";4123;", ";\"41;23\";"},
+        {"31 February", "17.05.2012", "31.02.2012"},
+        {"29 February of a common year", "17.05.2012", "29.02.2013"},
+        {"month 13", "17.05.2012", "17.13.2012"},
+        {"date in letters", "17.05.2012", "17.Mi.2012"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        QString bad = spotLine(QStringLiteral("10:10:00"));
+        ASSERT_TRUE(bad.contains(c.from)) << c.what;
+        bad.replace(c.from, c.to);
+        const QString path = writeCaseFile(dir, QStringLiteral("spot.csv"), {spotLine(), bad});
+        RecordingSink sink;
+        EXPECT_EQ(readSpot({path}, sink), QStringList{kSample1005}) << c.what;
+        EXPECT_EQ(withoutDetail(sink.takeErrors()),
+                  QStringList{QStringLiteral("Format error in file ") + path + QStringLiteral(", line 2")})
+            << c.what;
+    }
+}
+
+TEST(SmaSpotReader, PreviousSampleTimeCarriesIntoTheNextFile)
+{
+    // Times have no date: a file's first sample is measured from the last
+    // sample of the file before; within 800 s that counts.
+    QTemporaryDir dir;
+    const QStringList files = {writeCaseFile(dir, QStringLiteral("SMA-20120517.csv"), {spotLine("21:00:00")}),
+                               writeCaseFile(dir, QStringLiteral("SMA-20120518.csv"), {spotLine("21:10:00")})};
+    RecordingSink sink;
+    EXPECT_EQ(column(readSpot(files, sink), 13), QStringList({"300", "600"}));
 }

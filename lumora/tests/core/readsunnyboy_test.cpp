@@ -36,7 +36,8 @@ TEST(SunnyBoyReader, ReadsPlantExport)
     // The counter's value at a date's first line (1000, then 2000 at a
     // line dropped for zero power) is that day's zero.
     EXPECT_TRUE(sameLines(expectedLines(QStringLiteral("sunnyboy/expected-plant.txt")), rawData));
-    EXPECT_EQ(sink.takeErrors(), QStringList{QStringLiteral("Format error in file ") + files[1]});
+    EXPECT_EQ(withoutDetail(sink.takeErrors()),
+              QStringList{QStringLiteral("Format error in file ") + files[1] + QStringLiteral(", line 8")});
     EXPECT_EQ(sink.status[0], QStringLiteral("Sunny Boy 3800"));
     EXPECT_EQ(sink.status[1], QStringLiteral("2000123456"));
     EXPECT_EQ(sink.progressPositions, QList<int>({0, 1}));
@@ -88,7 +89,9 @@ TEST(SunnyBoyReader, SplitsLinesLoosely)
         ASSERT_FALSE(rawData.isEmpty()) << c.line;
         EXPECT_EQ(rawData.first(), sample("10:00", "500", "0")) << c.line;
         if (c.expected == QStringLiteral("error")) {
-            EXPECT_EQ(errors, QStringList{QStringLiteral("Format error in file ") + path}) << c.line;
+            EXPECT_EQ(withoutDetail(errors),
+                      QStringList{QStringLiteral("Format error in file ") + path + QStringLiteral(", line 2")})
+                << c.line;
             EXPECT_EQ(rawData.size(), 1) << c.line;
         } else {
             EXPECT_TRUE(errors.isEmpty()) << c.line;
@@ -116,5 +119,42 @@ TEST(SunnyBoyReader, HeadingTakesNameAndSerialFromTheNextLines)
         EXPECT_TRUE(readSunnyBoy({path}, sink).isEmpty());
         EXPECT_EQ(sink.status[0], QString::fromLatin1(c.name)) << c.lines.join(u'|').toStdString();
         EXPECT_EQ(sink.status[1], QString::fromLatin1(c.serial)) << c.lines.join(u'|').toStdString();
+    }
+}
+
+TEST(SunnyBoyReader, LinesThatAreFormatErrors)
+{
+    struct Case {
+        const char *what;
+        QStringList lines;
+        QStringList energy;    // E_DAY of the samples read
+        QList<int> errorLines; // lines reported as format errors
+    };
+    const Case cases[] = {
+        // The counter's difference would leave 64 bits.
+        {"counter jump beyond 64 bits",
+         {"17/05/2012 10:00:00;9000000000000000000;500", "17/05/2012 10:05:00;-9000000000000000000;600",
+          "17/05/2012 10:10:00;9000000000000000100;600"},
+         {"0", "100"},
+         {2}},
+        // A day that does not exist would make a day of its own.
+        {"31 February", {"31/02/2012 10:00:00;1,000;500", "17/05/2012 10:00:00;1,000;500"}, {"0"}, {1}},
+        {"month 13", {"17/13/2012 10:00:00;1,000;500"}, {}, {1}},
+        // The power of a date's first line is no number: the day's start
+        // is taken all the same and stays.
+        {"bad first line of a date",
+         {"17/05/2012 10:00:00;1,000;500", "18/05/2012 10:00:00;2,000;x", "18/05/2012 10:05:00;2,100;600"},
+         {"0", "100"},
+         {2}},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = writeCaseFile(dir, QStringLiteral("sb.csv"), c.lines);
+        RecordingSink sink;
+        EXPECT_EQ(column(readSunnyBoy({path}, sink), 3), c.energy) << c.what;
+        QStringList errors;
+        for (int line : c.errorLines)
+            errors << QStringLiteral("Format error in file %1, line %2").arg(path).arg(line);
+        EXPECT_EQ(withoutDetail(sink.takeErrors()), errors) << c.what;
     }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace lumora::readsupport;
 
 TEST(ExportReaderSupport, TimeOfDay)
@@ -53,4 +55,35 @@ TEST(ExportReaderSupport, WattSecondsToWhRoundsHalfToEven)
     };
     for (const Case &c : cases)
         EXPECT_EQ(wattSecondsToWh(c.wattSeconds), c.wh) << c.wattSeconds;
+}
+
+TEST(ExportReaderSupport, DateKeysAndClockTimesThatExist)
+{
+    struct Case {
+        const char *text;
+        bool date, time;
+    };
+    const Case cases[] = {
+        {"2012-02-29", true, false},  {"2013-02-29", false, false}, {"1900-02-29", false, false},
+        {"2000-02-29", true, false},  {"2012-04-31", false, false}, {"2012-12-31", true, false},
+        {"2012-13-01", false, false}, {"2012-00-10", false, false}, {"0000-01-01", false, false},
+        {"2012/05/17", false, false}, {"2012-5-17", false, false},  {"2012-05-17 ", false, false},
+        {"00:00", false, true},       {"23:59:59", false, true},    {"00:61", false, false},
+        {"24:00:00", false, false},   {"12:00:60", false, false},   {"9:05:00", false, false},
+        {"12:00:", false, false},     {"12.00.00", false, false},   {"", false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(isDateKey(QString::fromLatin1(c.text)), c.date) << c.text;
+        EXPECT_EQ(isClockTime(QString::fromLatin1(c.text)), c.time) << c.text;
+    }
+}
+
+TEST(ExportReaderSupport, ArithmeticBeyond64BitsIsAnError)
+{
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(checkedSub(9000000000000000100, 9000000000000000000), 100);
+    EXPECT_THROW(checkedSub(-9000000000000000000, 9000000000000000000), suite::ConversionError);
+    EXPECT_EQ(checkedMul(max / 3600, 3600), max / 3600 * 3600);
+    EXPECT_THROW(checkedMul(max / 3600 + 1, 3600), suite::ConversionError);
+    EXPECT_THROW(checkedAdd(max, 1), suite::ConversionError);
 }

@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "readers.h"
+#include "readertesting.h"
 #include "recordingsink.h"
 #include "testdata.h"
 #include "textfile.h"
@@ -26,6 +27,27 @@ QStringList paths(const std::vector<const char *> &names)
 QStringList expectedLines(const char *name)
 {
     return suite::readTextLines(dataPath(QStringLiteral("tlxpro/") + QString::fromUtf8(name)));
+}
+
+// A day file of the given data lines between the usual head and "[wr_ende]".
+QStringList dayFile(const QStringList &data)
+{
+    QStringList lines = {QStringLiteral("20240518;000000;plant;TLXPro10k;+0100"), QStringLiteral("[wr_def_start]"),
+                         QStringLiteral("139F1234AB;Inverter Type;TLXPro10k;139F1234AB"),
+                         QStringLiteral("[wr_def_end]"), QStringLiteral("[wr]"),
+                         QStringLiteral("INTERVAL;TIMESTAMP;SERIAL;P_AC;E_DAY;T_WR;U_AC;U_AC_1;U_AC_2;U_AC_3;I_AC;"
+                                        "F_AC;U_DC_1;I_DC_1;U_DC_2;I_DC_2;U_DC_3;I_DC_3;S;E_WR;M_WR;I_AC_1;I_AC_2;"
+                                        "I_AC_3;P_AC_1;P_AC_2;P_AC_3;F_AC_1;F_AC_2;F_AC_3;R_DC;PC;PCS;PCS_LL;"
+                                        "COS_PHI;COS_PHI_LL;S_COS_PHI")};
+    return lines + data + QStringList{QStringLiteral("[wr_ende]")};
+}
+
+// A data line with the given timestamp, P_AC and E_DAY texts.
+QString dataLine(const QString &timestamp, const QString &power, const QString &energy)
+{
+    return QStringLiteral("300;%1;139F1234AB;%2;%3;14;228;228;229;227;0.041;50.01;212.4;0.061;209.8;0.058;0.0;0.000;"
+                          "1;0;0;0.041;0.041;0.041;9;9;10;50.01;50.01;50.01;2100;0;100.0;0;1.0000;0;0")
+        .arg(timestamp, power, energy);
 }
 
 const QString kType = QStringLiteral("TLXPro10k");
@@ -117,7 +139,8 @@ TEST(ReadTLXProFiles, EDayThatIsNoNumberEndsTheRunKeepingEarlierSamples)
         ReadTLXProFiles(files, rawData, sink, ReaderOptions());
         FAIL() << "an empty E_DAY must end the run";
     } catch (const suite::ConversionError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("\"\" is an invalid integer"));
+        EXPECT_EQ(e.message(), QStringLiteral("Format error in file ") + files[1]
+                                   + QStringLiteral(", line 8: \"\" is an invalid integer"));
     }
     EXPECT_TRUE(sameLines(expectedLines("bad_eday/expected.csv"), rawData));
     // The file being read stays on show; the files after it were not read.
@@ -133,4 +156,85 @@ TEST(ReadTLXProFiles, MissingFileEndsTheRun)
     EXPECT_THROW(ReadTLXProFiles(files, rawData, sink, ReaderOptions()), suite::FileError);
     EXPECT_EQ(rawData.size(), 3);
     EXPECT_EQ(sink.status[2], files[1]);
+}
+
+TEST(ReadTLXProFiles, LineThatCannotBeASampleEndsTheRunNamingFileAndLine)
+{
+    struct Case {
+        const char *what;
+        QString line;
+    };
+    const Case cases[] = {
+        // The splitter keeps a quoted ";", which would make P_AC 64 and
+        // E_DAY 80 of the sample.
+        {"quoted field with a separator", dataLine("2024-05-18 12:00:00", "\"64;80\"", "12.345")},
+        {"31 February", dataLine("2024-02-31 12:00:00", "6480", "12.345")},
+        {"month 13", dataLine("2024-13-01 12:00:00", "6480", "12.345")},
+        {"date without its dashes", dataLine("20240518 12:00:00", "6480", "12.345")},
+        {"minute 61", dataLine("2024-05-18 00:61:00", "6480", "12.345")},
+        {"hour 24", dataLine("2024-05-18 24:00:00", "6480", "12.345")},
+        {"E_DAY beyond any integer", dataLine("2024-05-18 12:00:00", "6480", "1e309")},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = lumora::test::writeCaseFile(
+            dir, QStringLiteral("plant-240518235500"),
+            dayFile({dataLine("2024-05-18 11:00:00", "950", "12.000"), c.line}));
+        RecordingSink sink;
+        QStringList rawData;
+        try {
+            ReadTLXProFiles({path}, rawData, sink, ReaderOptions());
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const suite::Error &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Format error in file ") + path
+                                               + QStringLiteral(", line 8: ")))
+                << c.what << ": " << e.message().toStdString();
+        }
+        EXPECT_EQ(lumora::test::column(rawData, 2), QStringList{QStringLiteral("950")}) << c.what;
+    }
+}
+
+TEST(ReadTLXProFiles, LineEndsOfEveryKind)
+{
+    const char *names[] = {"plant-240517235500", "plant-240518235500"};
+    for (const QString lineEnd : {QStringLiteral("\r\n"), QStringLiteral("\r")}) {
+        QTemporaryDir dir;
+        QStringList files;
+        for (const char *name : names)
+            files << lumora::test::writeCaseFile(dir, QString::fromLatin1(name),
+                                                 expectedLines((std::string("two_days/") + name).c_str()), lineEnd);
+        RecordingSink sink;
+        QStringList rawData;
+        ReadTLXProFiles(files, rawData, sink, ReaderOptions());
+        EXPECT_TRUE(sameLines(expectedLines("two_days/expected.csv"), rawData)) << lineEnd.size();
+    }
+}
+
+TEST(ReadTLXProFiles, LaterDayOfAShortFileKeepsItsRawCounter)
+{
+    // A file of 10 lines or fewer is a fragment: its day does not start at
+    // its first E_DAY.
+    struct Case {
+        int dataLines;
+        QStringList energy; // E_DAY of the second day's samples
+    };
+    const Case cases[] = {
+        {3, {"12345", "12400", "12500"}},         // 10 lines
+        {4, {"0", "55", "155", "255"}},           // 11 lines
+    };
+    const QStringList energies = {"12.345", "12.400", "12.500", "12.600"};
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        QStringList data;
+        for (int i = 0; i < c.dataLines; ++i)
+            data << dataLine(QStringLiteral("2024-05-18 1%1:00:00").arg(i), QStringLiteral("950"), energies[i]);
+        ASSERT_EQ(dayFile(data).size(), 7 + c.dataLines);
+        const QStringList files = {
+            dataPath(QStringLiteral("tlxpro/two_days/plant-240517235500")),
+            lumora::test::writeCaseFile(dir, QStringLiteral("plant-240518235500"), dayFile(data))};
+        RecordingSink sink;
+        QStringList rawData;
+        ReadTLXProFiles(files, rawData, sink, ReaderOptions());
+        EXPECT_EQ(lumora::test::column(rawData.mid(3), 3), c.energy) << c.dataLines;
+    }
 }
