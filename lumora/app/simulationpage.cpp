@@ -193,6 +193,11 @@ void SimulationPage::addMonthBars(const QList<SimulationMonth> &months)
 
 void SimulationPage::saveResultFile(const SimulationRun &run)
 {
+    if (run.fileName.isEmpty()) {
+        m_form.setStatusText(2, res::msgnosave);
+        m_form.protocol(res::msgnosave);
+        return;
+    }
     try {
         suite::writeTextLines(run.fileName, run.fileLines);
     } catch (const suite::FileError &) {

@@ -4,7 +4,7 @@
 #include "datetime.h"
 #include "errors.h"
 #include "fields.h"
-#include "filemask.h"
+#include "ftplisting.h"
 #include "helpers.h"
 #include "readers.h"
 #include "readingrun.h"
@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -74,6 +76,17 @@ struct DaySummary {
         return date + u';' + QString::number(peak) + u';' + QString::number(yield) + u';' + hhnn(f) + u';' + hhnn(l);
     }
 };
+
+// The files the program itself writes into the data directory: the summary
+// file, a raw state and the backup pairs. A wide filter ("*") finds them too,
+// but they are never day files to summarise and rename.
+bool isProgramFile(const QString &name)
+{
+    static const QRegularExpression own(QStringLiteral("^(arch_days_hist\\.csv|rawdata\\.csv|[0-9]{8}_rawdata\\.csv|"
+                                                       "arch_[0-9]{8}_days_hist\\.csv)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return own.match(name).hasMatch();
+}
 
 } // namespace
 
@@ -172,13 +185,11 @@ ArchiveResult ArchiveDayFiles(const ArchiveConfig &config, DataModel &model, Ftp
         QHash<QString, QString> serverNames;
         if (config.ftpAllowed) {
             ConnectFTPDatawarehouse(client, config.account);
-            const FileMask mask(config.fileFilter);
-            for (const QString &name : client.ListNames()) {
-                if (mask.matches(name))
-                    serverNames.insert(name.toCaseFolded(), name);
-            }
+            for (const QString &name : FilterListedNames(client.ListNames(), config.fileFilter).accepted)
+                serverNames.insert(name.toCaseFolded(), name);
         }
-        const QStringList localFiles = FindDayFiles(config.dataDirectory, config.fileFilter);
+        QStringList localFiles = FindDayFiles(config.dataDirectory, config.fileFilter);
+        localFiles.removeIf([](const QString &path) { return isProgramFile(QFileInfo(path).fileName()); });
         QStringList hist;
         if (QFileInfo(summaryPath).isFile())
             hist = suite::readTextLines(summaryPath);
@@ -197,6 +208,23 @@ ArchiveResult ArchiveDayFiles(const ArchiveConfig &config, DataModel &model, Ftp
             summarySaved = true;
         }
         model.DaysHist = hist;
+
+        // A server rename that failed in an earlier run is tried again: the
+        // local file is archived already (its day is summarised), only the
+        // server still lists the old name.
+        QSet<QString> archivedHere;
+        for (const QString &name : dir.entryList({kArchivedPrefix + u'*'}, QDir::Files | QDir::Hidden))
+            archivedHere.insert(name.toCaseFolded());
+        for (auto it = serverNames.cbegin(); it != serverNames.cend(); ++it) {
+            const QString &serverName = it.value();
+            if (!archivedHere.contains((kArchivedPrefix + serverName).toCaseFolded()))
+                continue;
+            try {
+                client.Rename(serverName, kArchivedPrefix + serverName);
+            } catch (const std::exception &) {
+                sink.protocol(QStringLiteral("FTP Rename ") + serverName + QStringLiteral(" not successful!"));
+            }
+        }
 
         for (const QString &path : scan.complete) {
             const QString name = QFileInfo(path).fileName();

@@ -53,8 +53,11 @@ ArchiveScan ScanDayFiles(const QStringList &files, const QString &minPowerText,
 // summarises the old days, saves "arch_days_hist.csv" (old lines followed by
 // the new ones; nothing is renamed unless it was saved), renames the complete
 // files locally and then, for those renamed, on the server, and uploads the
-// summary file. Failures are reported in the log and status panel 2; it
-// throws nothing.
+// summary file. The summary file, a raw state and backups in the data
+// directory are never taken for day files. A server name whose archived copy
+// is already in the data directory (an earlier server rename failed) is
+// renamed on the server again. Failures are reported in the log and status
+// panel 2; it throws nothing.
 ArchiveResult ArchiveDayFiles(const ArchiveConfig &config, DataModel &model, FtpClient &client, ReportSink &sink,
                               const ShowFtpStatus &showStatus);
 

@@ -2,7 +2,7 @@
 
 #include "dayfile.h"
 #include "errors.h"
-#include "ftpclient.h"
+#include "ftplisting.h"
 #include "helpers.h"
 #include "model.h"
 #include "numfmt.h"
@@ -10,6 +10,7 @@
 #include "texts.h"
 #include "textfile.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,6 +32,10 @@ QString shortDayKey(const QString &day)
 QString fixedField(const QStringList &fields, int field, int decimals)
 {
     const QString &text = fields.at(field);
+    // A sample field left empty by the reader (the third string of a plant
+    // with two) is a zero, written with its decimals.
+    if (text.isEmpty())
+        return FormatFixedPoint(text, decimals);
     QStringView digits(text);
     const bool negative = digits.startsWith(u'-');
     if (negative)
@@ -44,6 +49,20 @@ QString fixedField(const QStringList &fields, int field, int decimals)
     return negative ? u'-' + number : number;
 }
 
+// A complete day key YYYY-MM-DD of a real date. Only such a key names the
+// day files of one day: a shorter text would match the files and lines of
+// several days and sum them as one.
+bool isCompleteDayKey(const QString &day)
+{
+    if (day.size() != 10 || day[4] != u'-' || day[7] != u'-')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (day[i] < u'0' || day[i] > u'9')
+            return false;
+    }
+    return QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
 } // namespace
 
 QString RestoredDayFileName(const RestoredDayConfig &config, const QString &day)
@@ -52,7 +71,7 @@ QString RestoredDayFileName(const RestoredDayConfig &config, const QString &day)
                          + QStringLiteral("000000");
     // The filter is typed by the owner, but it is only ever meant to be the
     // front of a file name in the data directory.
-    if (!FtpClient::isSafeName(name))
+    if (!IsPlainFileName(name) || name.contains(QStringLiteral("..")))
         throw suite::FileError(QStringLiteral("The file-name filter does not give a plain file name: \"%1\"").arg(name));
     return QDir(config.dataDirectory).filePath(name);
 }
@@ -120,6 +139,14 @@ YieldCorrectionResult CorrectDayYield(const QStringList &readFileList, const QSt
     YieldCorrectionResult result;
     sink.protocol(QString());
     sink.protocol(res::rskorrertrag + day);
+    if (!isCompleteDayKey(day)) {
+        const QString text = QStringLiteral("Ertragskorrektur nicht möglich: \"%1\" ist kein vollständiger Tag (JJJJ-MM-TT), "
+                                            "keine Datei geändert.")
+                                 .arg(day);
+        sink.setStatus(2, text);
+        sink.protocol(text);
+        return result;
+    }
     if (readFileList.size() <= 1)
         return result;
     const QString pattern = QString(fileFilter).remove(fileFilter.indexOf(u'*'), fileFilter.contains(u'*') ? 1 : 0)
@@ -134,7 +161,7 @@ YieldCorrectionResult CorrectDayYield(const QStringList &readFileList, const QSt
         QList<QByteArray> lines = suite::readByteLines(path);
         for (qsizetype n = 0; n < lines.size(); ++n) {
             QList<QByteArray> fields = lines[n].split(';');
-            if (fields.size() < 27 || !fields[df::TIMESTAMP].startsWith(dayBytes))
+            if (fields.size() < 27 || fields[df::TIMESTAMP].left(10) != dayBytes)
                 continue;
             const auto integer = [&](int column) {
                 const QString text = QString::fromLatin1(fields[column]);

@@ -38,7 +38,9 @@ QString WriteRestoredDay(const QStringList &rawData, const QString &day, const R
 // the filter (its first "*" removed) followed by the day as YYMMDD, E_DAY of
 // the day's data lines is recomputed from P_AC and INTERVAL as a running sum
 // over the files in list order, and the file is rewritten; every other line
-// keeps its bytes. Nothing is done unless more than one file was read.
+// keeps its bytes. Nothing is done unless more than one file was read, and
+// nothing but a message in status panel 2 and the protocol unless the day is
+// a complete key YYYY-MM-DD of a real date.
 // Throws ConversionError on a P_AC or INTERVAL that is not an integer: files
 // finished before stay rewritten, the current one is not written.
 struct YieldCorrectionResult {

@@ -1,5 +1,7 @@
 #include "ftpclient.h"
 
+#include "ftplisting.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 namespace lumora {
@@ -54,6 +57,11 @@ struct FtpClient::Impl {
     int resumeKnown = -1;    // -1 not asked yet, 0 no, 1 yes
     QStringList replies;     // server replies of the last request
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    // The library keeps the first detail of a request in errorBuffer even
+    // when that step did not fail (active mode notes one on every data
+    // connection); a detail already there when the exchange went on with
+    // the server belongs to no failure.
+    QByteArray staleDetail;
     curl_slist *quote = nullptr;
 
     ~Impl() { close(); }
@@ -85,6 +93,8 @@ struct FtpClient::Impl {
     {
         auto *self = static_cast<Impl *>(user);
         const QByteArray chunk(data, static_cast<qsizetype>(size));
+        if ((type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT) && self->errorBuffer[0])
+            self->staleDetail = QByteArray(self->errorBuffer);
         switch (type) {
         case CURLINFO_HEADER_IN:
             for (const QByteArray &line : chunk.split('\n')) {
@@ -136,6 +146,7 @@ struct FtpClient::Impl {
         freeQuote();
         replies.clear();
         errorBuffer[0] = 0;
+        staleDetail.clear();
         const QByteArray u = requestUrl.toUtf8();
         curl_easy_setopt(curl, CURLOPT_URL, u.constData());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -177,7 +188,8 @@ struct FtpClient::Impl {
         // The library's short name of the failure first: its detail text can
         // be a leftover of an earlier step that did not fail.
         const QString cause = QString::fromUtf8(curl_easy_strerror(code));
-        const QString detail = QString::fromUtf8(errorBuffer).trimmed();
+        const QString detail =
+            staleDetail == QByteArray(errorBuffer) ? QString() : QString::fromUtf8(errorBuffer).trimmed();
         return detail.isEmpty() || detail == cause ? cause : cause + QStringLiteral(": ") + detail;
     }
 
@@ -234,8 +246,7 @@ FtpClient::~FtpClient()
 
 bool FtpClient::isSafeName(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral(".."))
-           && !hasControl(name);
+    return IsPlainFileName(name);
 }
 
 void FtpClient::Connect()
@@ -326,14 +337,7 @@ QStringList FtpClient::ListNames()
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::writeToBuffer);
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &body);
     d->perform();
-    QStringList names;
-    body.replace("\r\n", "\n");
-    body.replace('\r', '\n');
-    for (const QByteArray &line : body.split('\n')) {
-        if (!line.isEmpty())
-            names.append(QString::fromUtf8(line));
-    }
-    return names;
+    return ParseNameList(body);
 }
 
 bool FtpClient::CanResume()
@@ -371,6 +375,20 @@ void FtpClient::Get(const QString &remoteName, const QString &localPath, bool re
         return;
     }
 
+    fetchWhole(remoteName, localPath, false);
+}
+
+void FtpClient::GetReplacing(const QString &remoteName, const QString &localPath)
+{
+    if (!isSafeName(remoteName))
+        throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(remoteName.toUtf8())));
+    fetchWhole(remoteName, localPath, true);
+}
+
+void FtpClient::fetchWhole(const QString &remoteName, const QString &localPath, bool replace)
+{
+    const QFileInfo target(localPath);
+    d->prepare(d->url(remoteName));
     QDir dir = target.absoluteDir();
     if (!dir.exists())
         throw FtpError(QStringLiteral("Folder does not exist: %1").arg(dir.path()));
@@ -402,7 +420,12 @@ void FtpClient::Get(const QString &remoteName, const QString &localPath, bool re
         throw FtpError(QStringLiteral("Cannot write %1: %2").arg(partPath, why));
     }
     part.close();
-    if (!QFile::rename(partPath, localPath)) {
+    // QFile::rename never replaces a file; rename(2) does so in one step, so
+    // the local copy is either the old one or the complete new one.
+    const bool moved = replace ? ::rename(QFile::encodeName(partPath).constData(),
+                                          QFile::encodeName(localPath).constData()) == 0
+                               : QFile::rename(partPath, localPath);
+    if (!moved) {
         cleanUp();
         throw FtpError(QStringLiteral("Cannot create %1").arg(localPath));
     }

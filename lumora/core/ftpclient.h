@@ -26,7 +26,7 @@ public:
 // Transfers are always binary: the text mode of old clients changes line ends
 // and so breaks a resumed day file. Remote folders are relative to the login
 // folder unless they start with "/". Names of files are single path parts;
-// one holding "/", "\", "..", or a control character is refused.
+// one holding "/", "\" or a control character, and "." and "..", are refused.
 class FtpClient {
 public:
     // Every status text: our connection steps, the server's replies and our
@@ -72,6 +72,10 @@ public:
     // A new file is written under a temporary name and gets its own name only
     // when complete.
     void Get(const QString &remoteName, const QString &localPath, bool resume);
+    // Fetches a file whole under a temporary name and then puts it in place of
+    // the local file of that path (or creates it). A failed fetch leaves the
+    // local file as it was.
+    void GetReplacing(const QString &remoteName, const QString &localPath);
     // Stores a local file under remoteName in the current folder.
     void Put(const QString &localPath, const QString &remoteName);
     void Rename(const QString &fromName, const QString &toName);
@@ -80,6 +84,8 @@ public:
     static bool isSafeName(const QString &name);
 
 private:
+    void fetchWhole(const QString &remoteName, const QString &localPath, bool replace);
+
     struct Impl;
     std::unique_ptr<Impl> d;
     StatusHandler m_status;

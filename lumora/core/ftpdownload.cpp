@@ -1,7 +1,7 @@
 #include "ftpdownload.h"
 
 #include "errors.h"
-#include "filemask.h"
+#include "ftplisting.h"
 #include "readers.h"
 #include "readingrun.h"
 #include "texts.h"
@@ -12,23 +12,6 @@
 #include <algorithm>
 
 namespace lumora {
-
-namespace {
-
-// A name as it may stand in the log: control characters made visible.
-QString shown(const QString &name)
-{
-    QString out;
-    for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
-}
-
-} // namespace
 
 FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClient &client, ReportSink &sink,
                                        const ShowFtpStatus &showStatus)
@@ -62,18 +45,10 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
     QStringList remoteNames;
     try {
         ConnectFTPDatawarehouse(client, account);
-        // Servers do not all filter NLST by a mask, so the names are filtered
-        // here, with the same masks the local search uses.
-        const FileMask mask(config.fileFilter);
-        for (const QString &name : client.ListNames()) {
-            if (mask.matchesAll() || !mask.matches(name))
-                continue;
-            if (!FtpClient::isSafeName(name)) {
-                sink.protocol(QStringLiteral("Skipped file name from server: \"%1\"").arg(shown(name)));
-                continue;
-            }
-            remoteNames.append(name);
-        }
+        const ListedNames listed = FilterListedNames(client.ListNames(), config.fileFilter);
+        for (const QString &line : listed.skipped)
+            sink.protocol(line);
+        remoteNames = listed.accepted;
         sink.protocol(QString::number(remoteNames.size()) + QStringLiteral(" files on FTP server:"));
         if (listNames) {
             for (const QString &name : remoteNames)
@@ -89,14 +64,25 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
         result.failed = true;
     }
 
+    const auto reportGetFailure = [&](const std::exception &e, const QString &path) {
+        const QString text =
+            QStringLiteral("Exception from FTP command \"get\": ") + suite::messageOf(e) + QStringLiteral(" at file ") + path;
+        sink.setStatus(2, text);
+        sink.protocol(text);
+        lamp(FtpLamp::Error);
+        result.failed = true;
+    };
     QString target;
     try {
         if (!remoteNames.isEmpty()) {
             QStringList localPaths = FindDayFiles(config.localDirectory, config.fileFilter);
             // An SMA Spot inverter keeps writing into its newest day file: that
-            // one is fetched again and continued.
+            // one is fetched again whole on every run and replaces the local
+            // copy once complete (the server may not resume, or may hold a
+            // shorter file after it replaced its own).
+            QString newest;
             if (config.inverterType == TypeSMASpot && !localPaths.isEmpty())
-                localPaths.removeLast();
+                newest = localPaths.takeLast();
             sink.protocol(QString::number(localPaths.size()) + QStringLiteral(" files in local directory:"));
             if (listNames) {
                 for (const QString &path : localPaths)
@@ -106,16 +92,33 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
             QSet<QString> present;
             for (const QString &path : localPaths)
                 present.insert(path.toCaseFolded());
-
             const QDir directory(config.localDirectory);
+            // A day archived here while the server kept its old name: fetching
+            // it again would count the day twice.
+            QSet<QString> archived;
+            for (const QString &name : directory.entryList({kArchivedPrefix + u'*'}, QDir::Files | QDir::Hidden))
+                archived.insert(name.toCaseFolded());
+
             for (const QString &name : remoteNames) {
                 // Built as the search builds its paths, so that both compare.
                 target = directory.absoluteFilePath(name);
                 sink.processEvents();
-                if (present.contains(target.toCaseFolded()))
+                if (present.contains(target.toCaseFolded())
+                    || archived.contains((kArchivedPrefix + name).toCaseFolded()))
                     continue;
-                const bool resume = client.CanResume();
-                client.Get(name, target, resume);
+                if (!newest.isEmpty() && target.toCaseFolded() == newest.toCaseFolded()) {
+                    // A failure of this one file must not keep the later ones
+                    // from being fetched.
+                    try {
+                        client.GetReplacing(name, newest);
+                    } catch (const std::exception &e) {
+                        reportGetFailure(e, target);
+                        continue;
+                    }
+                } else {
+                    const bool resume = client.CanResume();
+                    client.Get(name, target, resume);
+                }
                 result.downloaded.append(name);
                 const QString text = QString(res::rsdownldd).replace(QStringLiteral("%s"), name);
                 sink.setStatus(2, text);
@@ -124,12 +127,7 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
         }
         sink.protocol(QStringLiteral("FTP download done at   : ") + clock());
     } catch (const std::exception &e) {
-        const QString text =
-            QStringLiteral("Exception from FTP command \"get\": ") + suite::messageOf(e) + QStringLiteral(" at file ") + target;
-        sink.setStatus(2, text);
-        sink.protocol(text);
-        lamp(FtpLamp::Error);
-        result.failed = true;
+        reportGetFailure(e, target);
     }
 
     if (result.downloadRunCount < kMaxDownloadRunCount)

@@ -35,13 +35,16 @@ inline constexpr int kMaxDownloadRunCount = 100;
 // sink's protocol) and status panel 2; it throws nothing. The lamp shows the
 // download while it runs, the error colour after a failed step, and idle at
 // the end. Names that the server reports but that cannot be a file of the data
-// directory ("/", "\", "..", control characters) are skipped with a log line.
-// Every file is fetched binary; a new one appears under its name only when
-// complete. The local copies are found by the same search as the reading
+// directory ("/", "\", control characters, "." and "..") are skipped with a
+// log line. Every file is fetched binary; a new one appears under its name only
+// when complete. The local copies are found by the same search as the reading
 // pass, so a filter without any mask finds nothing here either, neither on
-// the server nor in the data directory. With input type SMA Spot the newest local day file is fetched
-// again on every run and continued from its present length, so that the part
-// the inverter wrote since the last run is added.
+// the server nor in the data directory; a name whose archived copy "arch_" +
+// name is in the data directory counts as present. With input type SMA Spot
+// the newest local day file is fetched again whole on every run and replaces
+// the local copy once complete, so that the part the inverter wrote since the
+// last run is added; when that one fetch fails it is logged and the files
+// after it are still fetched.
 FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClient &client, ReportSink &sink,
                                        const ShowFtpStatus &showStatus);
 

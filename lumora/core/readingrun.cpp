@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -65,8 +66,14 @@ QStringList FindDayFiles(const QString &directory, const QString &filter)
 
     QStringList found;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    QSet<QString> folded;
+    for (const QString &name : names)
+        folded.insert(name.toCaseFolded());
     for (const QString &name : names) {
-        if (mask.matches(name))
+        // A day file whose archived copy stands beside it was fetched again
+        // from a server that still lists it under its old name: its day is
+        // summarised already and must not count twice.
+        if (mask.matches(name) && !folded.contains((kArchivedPrefix + name).toCaseFolded()))
             found.append(dir.absoluteFilePath(name));
     }
     std::stable_sort(found.begin(), found.end(), [](const QString &a, const QString &b) {

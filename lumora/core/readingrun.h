@@ -12,11 +12,14 @@ namespace lumora {
 // Full paths of the files (no subdirectories) of a directory whose names
 // match the filter (FileMask), in the reading order: sorted without regard to case by
 // full path, which puts the day files of one account in date order. An empty
-// or missing directory and an empty filter find nothing.
+// or missing directory and an empty filter find nothing. A file N beside its
+// archived copy "arch_" + N is left out: its day is in the summaries.
 QStringList FindDayFiles(const QString &directory, const QString &filter);
 
 // Name of the day-summary file of archived days in the data directory.
 inline const QString kDaysHistFileName = QStringLiteral("arch_days_hist.csv");
+// The prefix the archive gives the day files it has summarised.
+inline const QString kArchivedPrefix = QStringLiteral("arch_");
 
 struct ReadingRunConfig {
     QString directory;     // local data directory

@@ -163,6 +163,10 @@ QStringList SimulationFileLines(const SimulationTexts &heading, const Simulation
 
 QString SimulationFileName(const QString &directory, const QString &limitItem, const QDate &today)
 {
+    // Without a data directory the name would point into the program's
+    // working folder.
+    if (directory.trimmed().isEmpty())
+        return QString();
     return QDir(directory).filePath(today.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') + res::rsanalyse
                                     + limitDigits(limitItem) + QStringLiteral(".csv"));
 }

@@ -75,7 +75,8 @@ QStringList SimulationClosingLines(const SimulationPass &pass);
 // All lines of the result file of a complete pass.
 QStringList SimulationFileLines(const SimulationTexts &heading, const SimulationPass &pass);
 
-// The result file: <directory>/<YYYYMMDD>_Analyse<limit digits>.csv.
+// The result file: <directory>/<YYYYMMDD>_Analyse<limit digits>.csv; empty
+// when there is no data directory (nothing is to be written then).
 QString SimulationFileName(const QString &directory, const QString &limitItem, const QDate &today);
 
 // A whole analysis, for the window to show step by step.

@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include "backupcommands.h"
 #include "ftppage.h"
 #include "ftptestserver.h"
 #include "textfile.h"
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void noFtpOptionWritesLocallyOnly();
     void missingPageIsFetchedAndThePortalFilesStillGoUp();
     void imageThatCannotBeWrittenEndsTheEvaluationBeforeTheUpload();
+    void loadedStateOrBackupPublishesNothing();
 
 private:
     // The publish settings on, the homepage account on the server; with the
@@ -169,4 +171,47 @@ void TestPublishing::imageThatCannotBeWrittenEndsTheEvaluationBeforeTheUpload()
 }
 
 QTEST_MAIN(TestPublishing)
+// A loaded raw state or backup may be a demo or an old state: evaluating it
+// must not replace the owner's portal files, page or web space.
+void TestPublishing::loadedStateOrBackupPublishesNothing()
+{
+    FtpTestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+    WindowFixture f;
+    setUp(f, &server, Page::Present);
+    f.readPass();
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+    TForm1 &w = f.window();
+    const QDir data(f.dataDir());
+    const QStringList published{"base_vars.js", "months.js", "days_hist.js", "min_day.js", "index1.png", "index2.png"};
+    for (const QString &name : published)
+        QVERIFY2(data.exists(name) && QFile::exists(server.homePath(QStringLiteral("www/") + name)), qPrintable(name));
+
+    // The state to load, then everything published by the pass taken away.
+    QTemporaryDir program;
+    w.backupCommands->programDirectory = program.path();
+    suite::writeTextLines(QDir(program.path()).filePath(QStringLiteral("rawdata.csv")), w.Model.RawData);
+    const QString backup = data.filePath(QStringLiteral("20240614_rawdata.csv"));
+    suite::writeTextLines(backup, w.Model.RawData);
+    for (const QString &name : published)
+        QVERIFY(QFile::remove(data.filePath(name)));
+    QVERIFY(QDir(server.homePath(QStringLiteral("www"))).removeRecursively());
+    QVERIFY(QDir(server.homePath()).mkdir(QStringLiteral("www")));
+    const QByteArray page = suite::readFileBytes(data.filePath(QStringLiteral("index.html")));
+
+    f.ui().btnLoad->setEnabled(true);
+    f.ui().btnLoad->click();
+    w.backupCommands->openFileDialog = [&](const FileDialogRequest &) { return backup; };
+    f.ui().btnTag->click();
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+    QCOMPARE(w.RestoreMode, 1);
+    QCOMPARE(w.Model.RawData, suite::readTextLines(backup));
+
+    for (const QString &name : published)
+        QVERIFY2(!data.exists(name), qPrintable(name));
+    QCOMPARE(suite::readFileBytes(data.filePath(QStringLiteral("index.html"))), page);
+    QVERIFY(QDir(server.homePath(QStringLiteral("www"))).isEmpty());
+    QCOMPARE(w.ftpPage->ftpStatus(), lumora::FtpLamp::Idle);
+}
+
 #include "tst_publishing.moc"

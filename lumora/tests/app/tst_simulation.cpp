@@ -24,6 +24,7 @@ private Q_SLOTS:
     void tenSamplesOrFewerDoNothing();
     void peakThatIsNoIntegerStopsAtInitError();
     void resultFileThatCannotBeWrittenIsReported();
+    void emptyDataDirectoryWritesNoFile();
     void badSampleKeepsTheBarsDrawnAndWritesNoFile();
     void firstViewChosenAfterwardsKeepsTheAnalysisTheNextDraws();
     void screenshotOfTwoYears();
@@ -177,6 +178,27 @@ void TestSimulation::resultFileThatCannotBeWrittenIsReported()
         missing + QStringLiteral("/20240615_Analyse60.csv  Speichern nicht möglich!\n")));
     QCOMPARE(w.SimulationShown, 1);
     QCOMPARE(bars(f, "chStatBarSeries1")->barCount(), 2);
+}
+
+void TestSimulation::emptyDataDirectoryWritesNoFile()
+{
+    WindowFixture f;
+    readPlant(f);
+    TForm1 &w = f.window();
+    // Cleared after the reading run: the file must not land in the working
+    // folder.
+    QTemporaryDir work;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    for (const char *directory : {"", "  "}) {
+        f.ui().deLocal->setText(QString::fromLatin1(directory));
+        w.btnSimuClick();
+        QCOMPARE(w.statusText(2), QStringLiteral("Speichern nicht möglich!"));
+        QVERIFY(f.ui().SynMemo1->toPlainText().endsWith(QStringLiteral("\nSpeichern nicht möglich!\n")));
+    }
+    QDir::setCurrent(before);
+    QVERIFY(QDir(work.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(w.SimulationShown, 1);
 }
 
 void TestSimulation::badSampleKeepsTheBarsDrawnAndWritesNoFile()

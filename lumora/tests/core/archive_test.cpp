@@ -1,5 +1,8 @@
 #include "archive.h"
 
+#include "ftpdownload.h"
+#include "readingrun.h"
+
 #include "ftptestserver.h"
 #include "recordingsink.h"
 #include "testdata.h"
@@ -199,4 +202,125 @@ TEST_F(ArchiveRun, AnUnreachableServerChangesNothing)
     EXPECT_EQ(model.ReadFileList.size(), 1);
     EXPECT_TRUE(sink.status[2].startsWith(QStringLiteral("Exception during archive files: ")));
     EXPECT_EQ(lamps, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Error, FtpLamp::Idle}));
+}
+
+TEST_F(ArchiveRun, TheProgramsOwnFilesAreNeverArchived)
+{
+    // A filter that matches everything finds the summary file, a raw state
+    // and a backup pair as well.
+    copyFixture(QStringLiteral("old_days"));
+    const QDir dir(data.path());
+    const QStringList own{"20240409_rawdata.csv", "arch_20240409_days_hist.csv", "rawdata.csv"};
+    for (const QString &name : own)
+        suite::writeTextLines(dir.filePath(name), {QStringLiteral("2023-04-08;12:00;3650;8000;25;3000;1000;0;0;0;0;230;5000;300;2000;0")});
+    config.fileFilter = QStringLiteral("*");
+    const ArchiveResult r = run();
+    takeBadLineError();
+    EXPECT_EQ(r.archived, kDayFiles.mid(0, 3));
+    EXPECT_EQ(fileNames(data.path()),
+              (QStringList{"20240409_rawdata.csv", "arch_20240409_days_hist.csv", "arch_days_hist.csv",
+                           "arch_plant-230408235500", "arch_plant-230409235500", "arch_plant-230410235500",
+                           "plant-230411235500", "rawdata.csv"}));
+    EXPECT_EQ(model.DaysHist, suite::readTextLines(dataPath(QStringLiteral("archive/old_days/expected_days_hist.csv"))));
+}
+
+TEST_F(ArchiveRun, ALocalRenameThatFailsIsLoggedAndTheRunGoesOn)
+{
+    copyFixture(QStringLiteral("old_days"));
+    // Something already stands under the archived name.
+    QDir(data.path()).mkpath(QStringLiteral("arch_plant-230409235500/keep"));
+    const ArchiveResult r = run();
+    takeBadLineError();
+    EXPECT_EQ(r.archived, (QStringList{"plant-230408235500", "plant-230410235500"}));
+    EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("Rename plant-230409235500 not successful!")));
+    EXPECT_TRUE(QFileInfo(QDir(data.path()).filePath(QStringLiteral("plant-230409235500"))).isFile());
+}
+
+// The server refuses to rename a file once: later runs neither fetch it
+// again nor summarise its day twice, and try the server rename again.
+TEST_F(ArchiveRun, AServerRenameThatFailedIsTriedAgainAndTheDayCountsOnce)
+{
+    FtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    copyFixture(QStringLiteral("old_days"));
+    for (const QString &name : kDayFiles)
+        server.putFile(QStringLiteral("dw/") + name, "day file");
+    // A folder under the archived name makes the server refuse the rename.
+    server.putFile(QStringLiteral("dw/arch_plant-230408235500/keep"), "x");
+    config.ftpAllowed = true;
+    config.account = {server.host(), FtpTestServer::user, FtpTestServer::password, QStringLiteral("dw")};
+    const QStringList expectedHist =
+        suite::readTextLines(dataPath(QStringLiteral("archive/old_days/expected_days_hist.csv")));
+    const QString histPath = QDir(data.path()).filePath(QStringLiteral("arch_days_hist.csv"));
+
+    run();
+    takeBadLineError();
+    EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("FTP Rename plant-230408235500 not successful!")));
+    EXPECT_TRUE(QFileInfo::exists(server.homePath(QStringLiteral("dw/plant-230408235500"))));
+    EXPECT_EQ(suite::readTextLines(histPath), expectedHist);
+
+    // The next reading run's download leaves the archived day alone.
+    FtpDownloadConfig download{true, false, config.account, config.fileFilter, data.path(), TypeTLXPro, false, 1};
+    FtpClient downloader;
+    const FtpDownloadResult fetched = DownloadMissingFiles(download, downloader, sink, {});
+    EXPECT_FALSE(fetched.failed) << sink.protocolLines.join(u'|').toStdString();
+    EXPECT_TRUE(fetched.downloaded.isEmpty()) << fetched.downloaded.join(u' ').toStdString();
+    EXPECT_EQ(FindDayFiles(data.path(), config.fileFilter), QStringList{QDir(data.path()).filePath(kDayFiles[3])});
+
+    // Still refused: tried again, nothing added.
+    sink.protocolLines.clear();
+    run();
+    EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("FTP Rename plant-230408235500 not successful!")));
+    EXPECT_EQ(suite::readTextLines(histPath), expectedHist);
+    EXPECT_EQ(model.DaysHist, expectedHist);
+
+    // Once the server takes it, the name is archived there too.
+    ASSERT_TRUE(QDir(server.homePath(QStringLiteral("dw/arch_plant-230408235500"))).removeRecursively());
+    sink.protocolLines.clear();
+    run();
+    EXPECT_FALSE(sink.protocolLines.contains(QStringLiteral("FTP Rename plant-230408235500 not successful!")));
+    EXPECT_EQ(QDir(server.homePath(QStringLiteral("dw"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{"arch_days_hist.csv", "arch_plant-230408235500", "arch_plant-230409235500",
+                           "arch_plant-230410235500", "plant-230411235500"}));
+    EXPECT_EQ(suite::readTextLines(histPath), expectedHist);
+}
+
+// A folder left by earlier runs: the server's copy of an archived file was
+// fetched again and stands beside the archived one.
+TEST_F(ArchiveRun, ARunRepeatedWithTheArchivedCopyPresentAddsNothing)
+{
+    FtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    copyFixture(QStringLiteral("old_days"));
+    const QDir dir(data.path());
+    const QStringList expectedHist =
+        suite::readTextLines(dataPath(QStringLiteral("archive/old_days/expected_days_hist.csv")));
+    suite::writeTextLines(dir.filePath(QStringLiteral("arch_days_hist.csv")), expectedHist.mid(0, 2));
+    QFile::copy(dir.filePath(kDayFiles[0]), dir.filePath(QStringLiteral("arch_") + kDayFiles[0]));
+    server.putFile(QStringLiteral("dw/") + kDayFiles[0], "day file");
+    config.ftpAllowed = true;
+    config.account = {server.host(), FtpTestServer::user, FtpTestServer::password, QStringLiteral("dw")};
+
+    QStringList afterFirst;
+    for (int pass = 0; pass < 2; ++pass) {
+        sink.protocolLines.clear();
+        run();
+        if (pass == 0)
+            takeBadLineError();
+        EXPECT_FALSE(sink.protocolLines.contains(QStringLiteral("Rename plant-230408235500 not successful!")));
+        const QStringList hist = suite::readTextLines(dir.filePath(QStringLiteral("arch_days_hist.csv")));
+        // 2023-04-08 keeps its one line; the days after it are added once.
+        EXPECT_EQ(hist.mid(0, 2), expectedHist.mid(0, 2)) << pass;
+        EXPECT_EQ(hist.filter(QStringLiteral("2023-04-08;")).size(), 1) << pass;
+        EXPECT_EQ(hist.size(), 4) << pass;
+        if (pass == 0)
+            afterFirst = hist;
+        else
+            EXPECT_EQ(hist, afterFirst);
+    }
+    // Nothing the user had is gone; the server's name is archived.
+    EXPECT_TRUE(QFileInfo(dir.filePath(kDayFiles[0])).isFile());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("arch_") + kDayFiles[0])).isFile());
+    EXPECT_EQ(QDir(server.homePath(QStringLiteral("dw"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{"arch_days_hist.csv", "arch_plant-230408235500"}));
 }

@@ -136,3 +136,40 @@ TEST(YieldCorrection, ABadPowerStopsBeforeTheFileIsWritten)
               suite::readFileBytes(paths[0]));
     EXPECT_EQ(suite::readFileBytes(paths[1]), second);
 }
+
+TEST(DayRestore, EmptySampleFieldsAreWrittenAsZero)
+{
+    // A plant with two strings leaves the third string's fields empty.
+    const QStringList raw{QStringLiteral("2024-05-17;12:00;3650;12345;41;3409;4880;3372;4861;;;232;5001;300;1840;17")};
+    const QStringList lines = BuildRestoredDayFile(raw, QStringLiteral("2024-05-17"),
+                                                   restoreConfig(QStringLiteral("/data")));
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[6], QStringLiteral("300;2024-05-17 12:00:00;139F1234AB;3650;12.345;41;232;232;232;232;0.000;50.01;"
+                                       "340.9;4.880;337.2;4.861;0.0;0.000;0;0;0;0.000;0.000;0.000;0;0;0;"
+                                       "50.01;50.01;50.01;1840;1000;0.0;0;1.0000;0;0"));
+}
+
+TEST(YieldCorrection, OnlyACompleteDayIsCorrected)
+{
+    // A partly typed day would match the files of several days (and an
+    // empty one the column line), summing them as one running yield.
+    for (const char *latin : {"2024-05-1", "2024-05", "", "2024-05-17 ", "2024-02-30", "2024-5-17x", "24-05-17"}) {
+        const QString day = QString::fromUtf8(latin);
+        SCOPED_TRACE(latin);
+        QTemporaryDir dir;
+        RecordingSink sink;
+        const QStringList paths = copyCorrectionFiles(dir);
+        QList<QByteArray> before;
+        for (const QString &path : paths)
+            before.append(suite::readFileBytes(path));
+        YieldCorrectionResult r;
+        EXPECT_NO_THROW(r = CorrectDayYield(paths, QStringLiteral("user-*"), day, sink));
+        EXPECT_TRUE(r.correctedFiles.isEmpty());
+        for (int i = 0; i < paths.size(); ++i)
+            EXPECT_EQ(suite::readFileBytes(paths[i]), before[i]) << paths[i].toStdString();
+        ASSERT_EQ(sink.protocolLines.size(), 3);
+        EXPECT_EQ(sink.protocolLines[1], QStringLiteral("Korrektur Ertrag für ") + day);
+        EXPECT_TRUE(sink.protocolLines[2].contains(QStringLiteral("kein vollständiger Tag")));
+        EXPECT_EQ(sink.status[2], sink.protocolLines[2]);
+    }
+}

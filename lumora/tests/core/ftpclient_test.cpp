@@ -149,6 +149,27 @@ TEST(FtpClient, CutTransferLeavesNoFile)
     EXPECT_TRUE(QDir(local.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
+TEST(FtpClient, CutTransferInActiveModeNamesItsOwnFailure)
+{
+    FtpTestServer server({QStringLiteral("--cut"), QStringLiteral("pv-240615.csv")});
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    server.putFile(QStringLiteral("pv-240615.csv"), QByteArray(20000, 'x'));
+    QTemporaryDir local;
+    FtpClient client;
+    client.Passive = false;
+    logIn(client, server);
+    // A transfer that worked first: its notes must not stay behind either.
+    server.putFile(QStringLiteral("ok.csv"), kDayFile);
+    client.Get(QStringLiteral("ok.csv"), local.filePath(QStringLiteral("ok.csv")), false);
+    try {
+        client.Get(QStringLiteral("pv-240615.csv"), local.filePath(QStringLiteral("pv-240615.csv")), false);
+        FAIL() << "no error";
+    } catch (const FtpError &e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("inet_ntop"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
 TEST(FtpClient, ResumeContinuesTheLocalFile)
 {
     FtpTestServer server;
@@ -185,9 +206,9 @@ TEST(FtpClient, ServerWithoutRestCannotResume)
 
 TEST(FtpClient, UnsafeNamesAndHostsAreRefused)
 {
-    for (const char *name : {"", "../x.csv", "a/b.csv", "a\\b.csv", "a..csv", "a\r\nDELE x", "a\x01.csv"})
+    for (const char *name : {"", ".", "..", "../x.csv", "a/b.csv", "a\\b.csv", "a\r\nDELE x", "a\x01.csv"})
         EXPECT_FALSE(FtpClient::isSafeName(QString::fromUtf8(name))) << name;
-    for (const char *name : {"pv-240615.csv", "arch_pv-240615.csv", ".hidden", "a b.csv", "ä.csv"})
+    for (const char *name : {"pv-240615.csv", "arch_pv-240615.csv", ".hidden", "a b.csv", "ä.csv", "wr..csv", "..."})
         EXPECT_TRUE(FtpClient::isSafeName(QString::fromUtf8(name))) << name;
 
     FtpClient client;

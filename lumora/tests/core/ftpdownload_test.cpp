@@ -262,19 +262,71 @@ TEST_F(DownloadRun, SmaSpotNewestFileIsContinuedInPlace)
     EXPECT_EQ(readAll(local.filePath(QStringLiteral("spot-20240101.csv"))), day1);
 }
 
-TEST_F(DownloadRun, SmaSpotWithoutResumeReportsTheExistingFile)
+// The newest SMA Spot file is fetched again whole and replaces the local
+// copy; whatever becomes of it, the files listed after it arrive.
+TEST_F(DownloadRun, SmaSpotNewestFileNeverBlocksTheLaterFiles)
 {
-    startServer({QStringLiteral("--no-rest")});
-    server->putFile(QStringLiteral("spot/spot-20240102.csv"), "full day\r\n");
-    suite::writeFileBytes(local.filePath(QStringLiteral("spot-20240102.csv")), "half");
-    config.inverterType = TypeSMASpot;
-    config.fileFilter = QStringLiteral("spot-*.csv");
-    config.account.folder = QStringLiteral("spot");
+    struct Case {
+        const char *name;
+        QStringList serverArgs;
+        QByteArray local;   // the local copy of 2 January before the run
+        QByteArray after;   // and after it
+        bool failed;
+    };
+    const QByteArray full = "full day\r\n";
+    const QList<Case> cases{
+        {"server without REST", {QStringLiteral("--no-rest")}, "half", full, false},
+        {"local copy longer than the server's", {}, "a longer copy of a file the server has replaced\r\n", full, false},
+        {"transfer of the newest file cut", {QStringLiteral("--cut"), QStringLiteral("spot-20240102.csv")}, "half",
+         "half", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reset();
+        for (const QString &name : entries(local.path()))
+            QFile::remove(local.filePath(name));
+        sink.protocolLines.clear();
+        startServer(c.serverArgs);
+        server->putFile(QStringLiteral("spot/spot-20240102.csv"), full);
+        server->putFile(QStringLiteral("spot/spot-20240103.csv"), "next day\r\n");
+        QFile::remove(local.filePath(QStringLiteral("wr4711-240611213000.csv")));
+        QFile::remove(local.filePath(QStringLiteral("wr4711-240612213000.csv")));
+        suite::writeFileBytes(local.filePath(QStringLiteral("spot-20240102.csv")), c.local);
+        config.inverterType = TypeSMASpot;
+        config.fileFilter = QStringLiteral("spot-*.csv");
+        config.account.folder = QStringLiteral("spot");
+
+        const FtpDownloadResult result = run();
+        EXPECT_EQ(result.failed, c.failed) << sink.protocolLines.join(u'|').toStdString();
+        EXPECT_EQ(readAll(local.filePath(QStringLiteral("spot-20240102.csv"))), c.after);
+        EXPECT_EQ(readAll(local.filePath(QStringLiteral("spot-20240103.csv"))), QByteArray("next day\r\n"));
+        EXPECT_TRUE(result.downloaded.contains(QStringLiteral("spot-20240103.csv")));
+        EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("FTP download done at   : 12:00:00")));
+        if (c.failed) {
+            const auto failure = std::find_if(sink.protocolLines.begin(), sink.protocolLines.end(), [](const QString &l) {
+                return l.startsWith(QStringLiteral("Exception from FTP command \"get\": "));
+            });
+            ASSERT_NE(failure, sink.protocolLines.end());
+            EXPECT_TRUE(failure->endsWith(QStringLiteral(" at file ") + local.filePath(QStringLiteral("spot-20240102.csv"))))
+                << failure->toStdString();
+        }
+        EXPECT_EQ(entries(local.path()), (QStringList{"spot-20240102.csv", "spot-20240103.csv"}));
+    }
+}
+
+// "." and ".." are no file names; a name that merely holds ".." is one.
+TEST_F(DownloadRun, DotNamesAreSkippedAndTheLaterFilesArrive)
+{
+    startServer({QStringLiteral("--fake-name"), QStringLiteral("."), QStringLiteral("--fake-name"), QStringLiteral("..")});
+    server->putFile(QStringLiteral("pv/data/wr..csv"), "dots\r\n");
+    config.fileFilter = QStringLiteral("*");
     const FtpDownloadResult result = run();
-    EXPECT_TRUE(result.failed);
-    EXPECT_TRUE(sink.status[2].startsWith(QStringLiteral("Exception from FTP command \"get\": Destination file already exists")))
-        << sink.status[2].toStdString();
-    EXPECT_EQ(readAll(local.filePath(QStringLiteral("spot-20240102.csv"))), QByteArray("half"));
+    EXPECT_FALSE(result.failed) << sink.protocolLines.join(u'|').toStdString();
+    EXPECT_TRUE(result.downloaded.contains(QStringLiteral("wr..csv")));
+    EXPECT_TRUE(result.downloaded.contains(QStringLiteral("wr4711-240615213000.csv")));
+    for (const char *line : {"Skipped file name from server: \".\"", "Skipped file name from server: \"..\""})
+        EXPECT_TRUE(sink.protocolLines.contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(readAll(local.filePath(QStringLiteral("wr..csv"))), QByteArray("dots\r\n"));
 }
 
 TEST_F(DownloadRun, NoMatchingNameMeansNoLocalSearchAndNoFetch)

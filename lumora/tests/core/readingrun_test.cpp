@@ -77,7 +77,7 @@ TEST(FindDayFiles, SelectsByFilterAndSortsWithoutRegardToCase)
     ASSERT_TRUE(dir.isValid());
     const QDir d(dir.path());
     for (const char *name : {"plant-240602235500", "Plant-240601235500", "plant-240603.txt", "other-240601235500",
-                             "arch_days_hist.csv"}) {
+                             "arch_days_hist.csv", "plant-240604235500", "arch_plant-240604235500"}) {
         QFile f(d.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -94,6 +94,9 @@ TEST(FindDayFiles, SelectsByFilterAndSortsWithoutRegardToCase)
         {p, QStringLiteral("plant-??????235500"), {"Plant-240601235500", "plant-240602235500"}},
         {p, QStringLiteral("other-*; plant-2406022*"), {"other-240601235500", "plant-240602235500"}},
         {p, QStringLiteral("*.csv"), {"arch_days_hist.csv"}},
+        // A day file beside its archived copy was fetched again after the
+        // archive: its day is in the summaries.
+        {p, QStringLiteral("*-240604235500"), {"arch_plant-240604235500"}},
         {p, QStringLiteral("nothing-*"), {}},
         // No filter, no directory: nothing, never every file or the
         // working directory.
@@ -187,6 +190,63 @@ TEST_F(ReadingRunTest, PassesReadOnlyNewFilesAndStartAfreshWhenTheListChanges)
         EXPECT_EQ(model.RawData, (QStringList{QStringLiteral("sample of plant-240602235500"),
                                               QStringLiteral("sample of plant-240603235500")}));
         EXPECT_EQ(model.DaysHist.size(), 2);
+    }
+}
+
+// How the files found continue the previous pass's list: only files added
+// after the last one read are read on; any other change reads every file
+// again, so no day is read twice or left out.
+TEST_F(ReadingRunTest, ContinuationOfTheReadList)
+{
+    struct Case {
+        const char *name;
+        QStringList before;  // files of the first pass
+        QStringList remove;  // then removed
+        QStringList add;     // then added
+        bool fresh;
+        QStringList read;    // files handed to the reader by the second pass
+    };
+    const QList<Case> cases{
+        {"one added after the last", {"plant-1", "plant-2"}, {}, {"plant-3"}, false, {"plant-3"}},
+        {"one inserted before the last", {"plant-1", "plant-3"}, {}, {"plant-2"}, true, {"plant-1", "plant-2", "plant-3"}},
+        {"one inserted before the first", {"plant-2", "plant-3"}, {}, {"plant-1"}, true, {"plant-1", "plant-2", "plant-3"}},
+        {"one removed, one added, same count", {"plant-1", "plant-2", "plant-3"}, {"plant-2"}, {"plant-4"}, true,
+         {"plant-1", "plant-3", "plant-4"}},
+        {"the last replaced by a later one", {"plant-1", "plant-2"}, {"plant-2"}, {"plant-3"}, true, {"plant-1", "plant-3"}},
+        {"one removed", {"plant-1", "plant-2", "plant-3"}, {"plant-3"}, {}, true, {"plant-1", "plant-2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        config.directory = folder.path();
+        model = DataModel();
+        const auto at = [&](const QString &name) { return QDir(folder.path()).filePath(name); };
+        for (const QString &name : c.before)
+            QFile(at(name)).open(QIODevice::WriteOnly);
+        RecordingSink sink;
+        RunReadingPass(config, model, sink);
+        for (const QString &name : c.remove)
+            QFile::remove(at(name));
+        for (const QString &name : c.add)
+            QFile(at(name)).open(QIODevice::WriteOnly);
+        FakeReader::calls.clear();
+        const ReadingRunResult result = RunReadingPass(config, model, sink);
+        QStringList read;
+        for (const QString &name : c.read)
+            read.append(at(name));
+        EXPECT_EQ(result.freshStart, c.fresh);
+        ASSERT_EQ(FakeReader::calls.size(), 1);
+        EXPECT_EQ(FakeReader::calls[0], read);
+        // Every day's samples once, in date order.
+        QStringList all = c.before;
+        for (const QString &name : c.remove)
+            all.removeAll(name);
+        all += c.add;
+        all.sort();
+        QStringList samples;
+        for (const QString &name : all)
+            samples.append(QStringLiteral("sample of ") + name);
+        EXPECT_EQ(model.RawData, samples);
     }
 }
 

@@ -155,6 +155,8 @@ TEST(Simulation, FileNameCarriesTheDateAndTheLimitDigits)
               QStringLiteral("/data/pv/20240501_Analyse70.csv"));
     EXPECT_EQ(SimulationFileName(QStringLiteral("/data/pv/"), QStringLiteral(" 80%"), QDate(2024, 5, 1)),
               QStringLiteral("/data/pv/20240501_Analyse80.csv"));
+    // No data directory: no name that would point into the working folder.
+    EXPECT_TRUE(SimulationFileName(QString(), QStringLiteral(" 70%"), QDate(2024, 5, 1)).isEmpty());
 }
 
 TEST(Simulation, RunWithAPeakThatIsNoIntegerStopsAtTheInitError)
