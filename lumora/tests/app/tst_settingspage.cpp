@@ -449,8 +449,6 @@ void TestSettingsPage::passwordsShownOnlyOnRequest()
 
 void TestSettingsPage::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("LUMORA_SHOTS"))
-        QSKIP("screenshots only when LUMORA_SHOTS names a folder");
     WindowFixture f;
     f.show();
     Ui::TForm1 &ui = f.ui();
@@ -467,6 +465,7 @@ void TestSettingsPage::screenshots()
     for (int page = 0; page < 4; ++page) {
         ui.pcSettings->setCurrentIndex(page);
         f.saveScreenshot(QString::fromLatin1(names[page]));
+        QVERIFY2(f.laidOut(ui.pcSettings->currentWidget()), names[page]);
     }
 }
 
