@@ -99,7 +99,12 @@ void TestFileCommands::failedFilesAreReportedAndTheProgramRuns()
     } commands[] = {
         {"colour scheme save", [&] { ui.btnColorsSave->click(); }, badPath, {}},
         {"colour scheme load", [&] { ui.btnColorsLoad->click(); }, badPath, {}},
-        {"chart image", [&] { w.MenuItem1->trigger(); }, badPath, {}},
+        {"chart image",
+         [&] {
+             ui.pcMain->setCurrentIndex(1);
+             w.MenuItem1->trigger();
+         },
+         badPath, {}},
         {"connection log", [&] { ui.btnSaveProt->click(); }, badPath, {}},
         {"backup restore", [&] { ui.btnTag->click(); }, badPath, {}},
         {"raw state save",
@@ -120,7 +125,7 @@ void TestFileCommands::failedFilesAreReportedAndTheProgramRuns()
              ui.btnBackup->click();
              ui.deLocal->setText(f.dataDir());
          },
-         badPath, {}},
+         {}, QStringLiteral("Speichern nicht möglich!")},
     };
     for (const Command &c : commands) {
         boxes.texts.clear();

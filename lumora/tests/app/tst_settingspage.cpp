@@ -426,7 +426,8 @@ void TestSettingsPage::reloadPeriodBeforeAnyData()
     // 0 does not stop a running timer.
     f.ui().spePeriod->setValue(0);
     QVERIFY(f.window().tmrStart->isActive());
-    QCOMPARE(f.ui().spePeriod->maximum(), 71582);
+    // The longest period whose milliseconds the timer takes: 2147460000 ms.
+    QCOMPARE(f.ui().spePeriod->maximum(), 35791);
     QCOMPARE(f.ui().SpinEdit4->minimum(), 1);
     QCOMPARE(f.ui().SpinEdit4->maximum(), 30);
 }
