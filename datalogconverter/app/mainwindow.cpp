@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "busycursor.h"
+#include "errorguard.h"
 #include "dayconversion.h"
 #include "textfile.h"
 #include "ui_mainwindow.h"
@@ -44,8 +45,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     };
     m_openDocument = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
-    connect(ui->btnLoad, &QPushButton::clicked, this, &TForm1::btnLoadClick);
-    connect(ui->btnInfo, &QPushButton::clicked, this, &TForm1::btnInfoClick);
+    connect(ui->btnLoad, &QPushButton::clicked, this, [this] { guarded([this] { btnLoadClick(); }); });
+    connect(ui->btnInfo, &QPushButton::clicked, this, [this] { guarded([this] { btnInfoClick(); }); });
     connect(ui->btnConvert, &QPushButton::clicked, this, &TForm1::btnConvertClick);
     connect(ui->btnClose, &QPushButton::clicked, this, &TForm1::B);
     // Only the user's choice or typing converts; filling the list from code
@@ -93,17 +94,23 @@ void TForm1::protocol(const QString &line)
     ui->Memo1->appendPlainText(line);
 }
 
+void TForm1::showError(const QString &message)
+{
+    protocol(message);
+    QMessageBox::critical(this, kApplicationTitle, message);
+}
+
 void TForm1::guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const suite::Error &e) {
-        protocol(e.message());
-    } catch (const std::exception &e) {
-        const QString message = QString::fromLocal8Bit(e.what());
-        protocol(message);
-        QMessageBox::critical(this, kApplicationTitle, message);
-    }
+    suite::runGuarded([this](const QString &message) { showError(message); },
+                      [&] {
+                          try {
+                              work();
+                          } catch (const suite::Error &e) {
+                              // The program's own errors are told in the protocol.
+                              protocol(e.message());
+                          }
+                      });
 }
 
 void TForm1::setStartControlsEnabled(bool enabled)
@@ -250,11 +257,14 @@ void TForm1::B()
 
 int RunMainProgram(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    suite::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DatalogConverter"));
     TForm1 Form1;
+    suite::GuardedApplication::setErrorReporter([&Form1](const QString &message) { Form1.showError(message); });
     Form1.show();
-    return app.exec();
+    const int status = app.exec();
+    suite::GuardedApplication::setErrorReporter(nullptr);
+    return status;
 }
 
 } // namespace dlconv

@@ -36,6 +36,8 @@ public:
     void setDocumentOpener(DocumentOpenerFn fn) { m_openDocument = std::move(fn); }
 
     QString statusPanelText(int panel) const;
+    // An error that ended a command: its protocol line and a message box.
+    void showError(const QString &message);
     const Datalog &loadedDatalog() const { return DatalogLines; }
 
     // Builds the day file of one day and saves it: beside the datalog without

@@ -360,7 +360,10 @@ void ChartKit::computeExtent()
     QList<Other> others;
     for (int i = 0; i < m_plot->plottableCount(); ++i) {
         QCPAbstractPlottable *p = m_plot->plottable(i);
-        if (!p->visible())
+        // An empty bar series still reports its base value: it would pull
+        // every extent down to 0.
+        const QCPPlottableInterface1D *points = p->interface1D();
+        if (!p->visible() || (points && points->dataCount() == 0))
             continue;
         bool found = false;
         const QCPRange k = p->getKeyRange(found);
@@ -490,17 +493,6 @@ void ChartKit::enableZoomResetOnRelease()
     connect(m_plot, &QCustomPlot::mouseRelease, this, [this](QMouseEvent *event) {
         if (isZoomResetRelease(event->modifiers(), event->button(), event->buttons()))
             resetZoom();
-    });
-}
-
-void ChartKit::enableMarksToggle(ColoredBars *bars)
-{
-    QPointer<ColoredBars> target(bars);
-    connect(m_plot, &QCustomPlot::mouseDoubleClick, this, [this, target](QMouseEvent *) {
-        if (!target)
-            return;
-        target->setMarksVisible(!target->marksVisible());
-        m_plot->replot();
     });
 }
 

@@ -144,7 +144,7 @@ public:
     static double dateTimeKey(suite::DateTime value);
 
     // --- extent and zoom --------------------------------------------------
-    // The full extent: all visible series and the active constant lines,
+    // The full extent: all visible series that hold data and the active constant lines,
     // unless a fixed key range is set for the bottom axis.
     void setFixedKeyRange(double lower, double upper);
     void clearFixedKeyRange();
@@ -172,8 +172,6 @@ public:
     void enableZoomResetOnRelease();
     static bool isZoomResetRelease(Qt::KeyboardModifiers modifiers, Qt::MouseButton button,
                                    Qt::MouseButtons buttons);
-    // A double click on the chart shows or hides the value marks of the bars.
-    void enableMarksToggle(ColoredBars *bars);
     // Zooms the bottom axis by whole wheel steps (positive zooms in).
     void zoomSteps(double steps);
 

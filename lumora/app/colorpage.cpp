@@ -2,6 +2,7 @@
 
 #include "appinfo.h"
 #include "datetime.h"
+#include "errorreport.h"
 #include "errors.h"
 #include "mainwindow.h"
 #include "schemecolor.h"
@@ -71,13 +72,16 @@ ColorPage::ColorPage(TForm1 &form) : m_form(form)
 
 void ColorPage::connectHandlers()
 {
+    // Saving and loading meet the file system: like every handler, they run
+    // inside the window's error routine.
+    const auto guarded = [this](auto work) { return [this, work] { runGuarded(m_form, work); }; };
     for (int i = 0; i < kColorRoleCount; ++i)
         QObject::connect(m_buttons[size_t(i)], &QPushButton::clicked, &m_form,
-                         [this, i] { ColorButtonClick(ColorRole(i)); });
+                         guarded([this, i] { ColorButtonClick(ColorRole(i)); }));
     Ui::TForm1 *ui = m_form.ui;
-    QObject::connect(ui->btnColorsReset, &QPushButton::clicked, &m_form, [this] { btnColorsResetClick(); });
-    QObject::connect(ui->btnColorsSave, &QPushButton::clicked, &m_form, [this] { btnColorsSaveClick(); });
-    QObject::connect(ui->btnColorsLoad, &QPushButton::clicked, &m_form, [this] { btnColorsLoadClick(); });
+    QObject::connect(ui->btnColorsReset, &QPushButton::clicked, &m_form, guarded([this] { btnColorsResetClick(); }));
+    QObject::connect(ui->btnColorsSave, &QPushButton::clicked, &m_form, guarded([this] { btnColorsSaveClick(); }));
+    QObject::connect(ui->btnColorsLoad, &QPushButton::clicked, &m_form, guarded([this] { btnColorsLoadClick(); }));
 }
 
 LclColor ColorPage::color(ColorRole role) const

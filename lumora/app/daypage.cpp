@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "helpers.h"
 #include "mainwindow.h"
+#include "monthview.h"
 #include "schemecolor.h"
 #include "settingskeys.h"
 #include "ui_mainwindow.h"
@@ -262,7 +263,7 @@ void DayPage::showPickedDay()
 void DayPage::SpeedButton1Click()
 {
     QComboBox *box = m_form.ui->cbAuswerteTag;
-    const int next = SteppedDayIndex(dayIndex(m_form), box->count(), -1);
+    const int next = SteppedSelectorIndex(dayIndex(m_form), box->count(), -1);
     if (next >= 0) {
         box->setCurrentIndex(next);
         followComparisonDays();
@@ -275,7 +276,7 @@ void DayPage::SpeedButton1Click()
 void DayPage::SpeedButton2Click()
 {
     QComboBox *box = m_form.ui->cbAuswerteTag;
-    const int next = SteppedDayIndex(dayIndex(m_form), box->count(), +1);
+    const int next = SteppedSelectorIndex(dayIndex(m_form), box->count(), +1);
     if (next >= 0) {
         box->setCurrentIndex(next);
         followComparisonDays();

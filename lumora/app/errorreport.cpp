@@ -1,9 +1,12 @@
 #include "errorreport.h"
 
 #include "appinfo.h"
+#include "errorguard.h"
 #include "errors.h"
 #include "mainwindow.h"
+#include "texts.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -29,7 +32,7 @@ void ShowError(TForm1 &form, const QString &message)
     if (form.Options.stop) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         std::fflush(stderr);
-        form.setExitStatus(1);
+        form.setExitStatus(kErrorExitStatus);
         return;
     }
     if (errorDialog())
@@ -43,15 +46,19 @@ void ShowError(TForm1 &form, const std::exception &error)
     ShowError(form, suite::messageOf(error));
 }
 
+void ReportNothingFound(TForm1 &form, const QString &directory)
+{
+    QString message = form.statusText(2);
+    if (directory.isEmpty() || !QFileInfo(directory).isDir())
+        message += u'\n' + QString(lumora::res::rsnotfound)
+                                .replace(QStringLiteral("%s"), directory.isEmpty() ? lumora::res::caplocdir : directory);
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (form.exitStatus() == 0)
+        form.setExitStatus(kNothingFoundExitStatus);
+}
+
 bool runGuarded(TForm1 &form, const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const std::exception &e) {
-        ShowError(form, e);
-    } catch (...) {
-        ShowError(form, QStringLiteral("Unbekannter Fehler"));
-    }
-    return false;
+    return suite::runGuarded([&form](const QString &message) { ShowError(form, message); }, work);
 }

@@ -7,12 +7,23 @@
 
 class TForm1;
 
+// Exit statuses of a run under the "stop" option besides 0: an error ended
+// it, or the pass found no day file to read.
+constexpr int kErrorExitStatus = 1;
+constexpr int kNothingFoundExitStatus = 2;
+
 // The one place where an error that ends an operation meets the user: the
 // message goes to the protocol and into a critical message box. Under the
 // "stop" option (nobody waits at the screen) it goes to standard error
 // instead and the program will end with a non-zero exit status.
 void ShowError(TForm1 &form, const QString &message);
 void ShowError(TForm1 &form, const std::exception &error);
+
+// Under the "stop" option, a pass that found nothing to read is told on
+// standard error with the window's status text (and the data directory named
+// when it is missing), and the program ends with its own exit status: a
+// scheduled run that reads nothing must not look like one that worked.
+void ReportNothingFound(TForm1 &form, const QString &directory);
 
 // Runs a handler's work and catches, at the handler's edge, whatever ends
 // it, so that no exception crosses the event loop. Returns false when an

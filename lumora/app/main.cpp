@@ -1,16 +1,18 @@
+#include "errorguard.h"
+#include "errorreport.h"
 #include "mainwindow.h"
-
-#include <QApplication>
 
 namespace {
 
 int RunMainProgram(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    suite::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumora"));
     TForm1 form(QApplication::arguments());
+    suite::GuardedApplication::setErrorReporter([&form](const QString &message) { ShowError(form, message); });
     form.show();
     const int status = app.exec();
+    suite::GuardedApplication::setErrorReporter(nullptr);
     return form.exitStatus() != 0 ? form.exitStatus() : status;
 }
 

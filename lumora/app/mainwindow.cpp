@@ -40,13 +40,15 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 constexpr int kSettingsPage = 5;
 constexpr int kMonthPage = 1;
 constexpr int kStatisticsPage = 3;
 constexpr int kYearPage = 2;
 constexpr int kStartDelayMs = 50;
-constexpr int kMinuteMs = 60000;
 } // namespace
 
 TForm1::TForm1(const QStringList &arguments, QWidget *parent)
@@ -394,7 +396,7 @@ void TForm1::tmrStartTimer()
     tmrStart->stop();
     const int period = ui->spePeriod->value();
     if (period > 0)
-        tmrStart->start(period * kMinuteMs);
+        armReloadPeriod(period);
     if (m_reading)
         return; // a tick during a pass is dropped; the reload period stays armed
     if (period > 0)
@@ -418,7 +420,12 @@ void TForm1::btnEinlesenClick()
     });
     const int period = ui->spePeriod->value();
     if (period >= 1 && !Model.RawData.isEmpty())
-        tmrStart->start(period * kMinuteMs);
+        armReloadPeriod(period);
+}
+
+void TForm1::armReloadPeriod(int minutes)
+{
+    tmrStart->start(std::chrono::minutes(std::clamp(minutes, 1, kLongestReloadPeriod)));
 }
 
 void TForm1::RadioGroup6Click(int index)
@@ -474,6 +481,8 @@ void TForm1::ReadAllData()
     config.reader = ReaderOverride;
 
     const lumora::ReadingRunResult result = lumora::RunReadingPass(config, Model, Sink);
+    if (result.outcome == lumora::ReadingRunResult::NothingFound && Options.stop)
+        ReportNothingFound(*this, config.directory);
     if (result.outcome != lumora::ReadingRunResult::FilesRead)
         return;
 
@@ -867,15 +876,15 @@ void TForm1::connectFtpSection()
     connect(ui->btnSaveProt, &QPushButton::clicked, this, &TForm1::btnSaveProtClick);
 }
 
-void TForm1::btnTestFTPClick() { ftpPage->btnTestFTPClick(); }
+void TForm1::btnTestFTPClick() { runGuarded(*this, [this] { ftpPage->btnTestFTPClick(); }); }
 
-void TForm1::btnTestHTMLClick() { ftpPage->btnTestHTMLClick(); }
+void TForm1::btnTestHTMLClick() { runGuarded(*this, [this] { ftpPage->btnTestHTMLClick(); }); }
 
-void TForm1::cbPassivFTPChange() { ftpPage->cbPassivFTPChange(); }
+void TForm1::cbPassivFTPChange() { runGuarded(*this, [this] { ftpPage->cbPassivFTPChange(); }); }
 
-void TForm1::SpinEdit4Change() { ftpPage->SpinEdit4Change(); }
+void TForm1::SpinEdit4Change() { runGuarded(*this, [this] { ftpPage->SpinEdit4Change(); }); }
 
-void TForm1::btnSaveProtClick() { ftpPage->btnSaveProtClick(); }
+void TForm1::btnSaveProtClick() { runGuarded(*this, [this] { ftpPage->btnSaveProtClick(); }); }
 
 // ============================================================================
 // Evaluation, raw state, backups, archive
@@ -919,7 +928,7 @@ void TForm1::btnTagClick()
 
 void TForm1::btnArchClick()
 {
-    archiveCommand->btnArchClick();
+    runGuarded(*this, [this] { archiveCommand->btnArchClick(); });
 }
 
 void TForm1::MenuItem3Click()
@@ -950,15 +959,15 @@ void TForm1::GroupBox1Click()
 
 void TForm1::Label51Click()
 {
-    smallCommands->LinkLabelClick(ui->Label51);
+    runGuarded(*this, [this] { smallCommands->LinkLabelClick(ui->Label51); });
 }
 
 void TForm1::Label52Click()
 {
-    smallCommands->LinkLabelClick(ui->Label52);
+    runGuarded(*this, [this] { smallCommands->LinkLabelClick(ui->Label52); });
 }
 
 void TForm1::Label53Click()
 {
-    smallCommands->LinkLabelClick(ui->Label53);
+    runGuarded(*this, [this] { smallCommands->LinkLabelClick(ui->Label53); });
 }

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -113,6 +114,10 @@ public:
     void FormCreate();
     void FormActivate();
     void tmrStartTimer();
+    // Arms the start timer with the automatic reload period (minutes).
+    void armReloadPeriod(int minutes);
+    // The longest reload period: its milliseconds still fit the timer.
+    static constexpr int kLongestReloadPeriod = INT_MAX / 60000;
     void btnEinlesenClick();
     void RadioGroup6Click(int index);
     // One reading pass. Commands that download or prepare before it (the

@@ -1,6 +1,7 @@
 #include "settingspage.h"
 
 #include "colorpage.h"
+#include "errorreport.h"
 #include "mainwindow.h"
 #include "settingsrules.h"
 #include "texts.h"
@@ -21,7 +22,6 @@ using namespace lumora;
 
 namespace {
 
-constexpr int kMinuteMs = 60000;
 // The row of the target-weight grid that holds the 12 weights.
 constexpr int kWeightRow = 1;
 
@@ -90,7 +90,7 @@ SettingsPage::SettingsPage(TForm1 &form) : m_form(form), m_colors(std::make_uniq
     ui->TrackBar1->setRange(1, 10);
     ui->TrackBar2->setRange(1, 20);
     ui->speArchPeriod->setRange(10, 6000);
-    ui->spePeriod->setRange(0, 71582);
+    ui->spePeriod->setRange(0, TForm1::kLongestReloadPeriod);
     ui->SpinEdit4->setRange(1, 30);
     ui->edHTMLzeile->setRange(0, INT_MAX);
 
@@ -135,16 +135,16 @@ void SettingsPage::connectHandlers()
     Ui::TForm1 *ui = m_form.ui;
     TForm1 *f = &m_form;
     const auto onText = [f](QLineEdit *e, void (SettingsPage::*handler)()) {
-        QObject::connect(e, &QLineEdit::textChanged, f, [f, handler] { (f->settingsPage.get()->*handler)(); });
+        QObject::connect(e, &QLineEdit::textChanged, f, [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
     };
     const auto onCheck = [f](QCheckBox *b, void (SettingsPage::*handler)()) {
-        QObject::connect(b, &QCheckBox::toggled, f, [f, handler] { (f->settingsPage.get()->*handler)(); });
+        QObject::connect(b, &QCheckBox::toggled, f, [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
     };
     const auto onSpin = [f](QSpinBox *s, void (SettingsPage::*handler)()) {
-        QObject::connect(s, &QSpinBox::valueChanged, f, [f, handler] { (f->settingsPage.get()->*handler)(); });
+        QObject::connect(s, &QSpinBox::valueChanged, f, [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
     };
     const auto onSlider = [f](QSlider *s, void (SettingsPage::*handler)()) {
-        QObject::connect(s, &QSlider::valueChanged, f, [f, handler] { (f->settingsPage.get()->*handler)(); });
+        QObject::connect(s, &QSlider::valueChanged, f, [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
     };
 
     onText(ui->deLocal, &SettingsPage::deLocalChange);
@@ -189,11 +189,11 @@ void SettingsPage::connectHandlers()
 
     // The grid stores its weights when it is clicked and whenever a cell has
     // been edited.
-    QObject::connect(ui->StringGrid1, &QTableWidget::cellClicked, f, [f] { f->settingsPage->StringGrid1Click(); });
-    QObject::connect(ui->StringGrid1, &QTableWidget::cellChanged, f, [f] { f->settingsPage->StringGrid1Click(); });
+    QObject::connect(ui->StringGrid1, &QTableWidget::cellClicked, f, [f] { runGuarded(*f, [f] { f->settingsPage->StringGrid1Click(); }); });
+    QObject::connect(ui->StringGrid1, &QTableWidget::cellChanged, f, [f] { runGuarded(*f, [f] { f->settingsPage->StringGrid1Click(); }); });
 
-    QObject::connect(ui->deLocalButton, &QToolButton::clicked, f, [f] { f->settingsPage->deLocalButtonClick(); });
-    QObject::connect(ui->deServerButton, &QToolButton::clicked, f, [f] { f->settingsPage->deServerButtonClick(); });
+    QObject::connect(ui->deLocalButton, &QToolButton::clicked, f, [f] { runGuarded(*f, [f] { f->settingsPage->deLocalButtonClick(); }); });
+    QObject::connect(ui->deServerButton, &QToolButton::clicked, f, [f] { runGuarded(*f, [f] { f->settingsPage->deServerButtonClick(); }); });
 
     m_colors->connectHandlers();
 }
@@ -415,7 +415,7 @@ void SettingsPage::spePeriodChange()
     // 0 does not stop a running timer: the timer does not re-arm itself when
     // it next fires.
     if (minutes > 0 && !m_form.Model.RawData.isEmpty())
-        m_form.tmrStart->start(minutes * kMinuteMs);
+        m_form.armReloadPeriod(minutes);
 }
 
 void SettingsPage::StringGrid1Click()

@@ -128,14 +128,6 @@ DayNavigation DayNavigationState(int index, int count)
     return DayNavigation{index != 0, count != index + 1};
 }
 
-int SteppedDayIndex(int index, int count, int step)
-{
-    const int next = index + step;
-    if (index < 0 || next < 0 || next >= count)
-        return -1;
-    return next;
-}
-
 QString PickedDay(const QStringList &days, DateTime picked, const QString &current)
 {
     const QString key = suite::formatDateTime(u"yyyy-mm-dd", picked);

@@ -132,8 +132,4 @@ DayNavigation DayNavigationState(int index, int count);
 // current text (a date in a gap between days).
 QString PickedDay(const QStringList &days, DateTime picked, const QString &current);
 
-// The day shown after a step back (-1) or forward (+1): the neighbour item,
-// or -1 when there is none.
-int SteppedDayIndex(int index, int count, int step);
-
 } // namespace lumora

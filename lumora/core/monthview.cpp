@@ -52,9 +52,12 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
         return r;
     r.drawn = true;
 
-    const QString monthName = suite::formatDateTime(u"mmmm yyyy", DecodeDateKey(key));
+    // A typed key that names no month ("2024-06-") matches no line and is
+    // shown as typed, not as the date 0.
+    const DateTime monthDate = DecodeDateKey(key);
+    const QString monthName = monthDate != 0 ? suite::formatDateTime(u"mmmm yyyy", monthDate) : key;
     const std::optional<double> korrE = ReadYieldCorrection(input.correction);
-    const QStringView monthKey = QStringView(key).left(7);
+    const QStringView monthKey = key;
 
     qint64 energy = 0;
     int days = 0;
@@ -157,7 +160,7 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
     // Texts.
     const QString energyText = suite::formatGeneral(double(energy) / 1000.0) + QStringLiteral("kWh");
     r.title = res::rsertrag + u' ' + monthName + QStringLiteral("     [") + energyText + u']';
-    const QString shortName = key.size() < 7 ? QString() : suite::formatDateTime(u"mmm", DecodeDateKey(key));
+    const QString shortName = key.size() < 7 || monthDate == 0 ? QString() : suite::formatDateTime(u"mmm", monthDate);
     r.statusText = kAverageDayYieldFor + shortName + QStringLiteral(":  ")
                    + fixedText(double(energy) / 1000.0 / days, 3, QStringLiteral("kWh"));
     r.peakLabel = suite::formatGeneral(peakPower / 1000.0) + QStringLiteral("kW");
@@ -165,7 +168,10 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
     const int month = suite::toIntDef(QStringView(key).mid(5, 2), 0);
     const int year = suite::toIntDef(QStringView(key).left(4), 0);
     const MonthTarget t = monthTarget(input.specificYield, peak, input.monthWeights, month);
-    r.targetLabel = fixedText(t.wh / 1000.0, 3, QStringLiteral("kWh"));
+    // Weights that add up to 0 give no month a share: there is no target,
+    // as a division by zero shows nothing elsewhere.
+    const bool hasTarget = SumSollertrag(input.monthWeights) != 0;
+    r.targetLabel = hasTarget ? fixedText(t.wh / 1000.0, 3, QStringLiteral("kWh")) : QStringLiteral("-");
     r.energyLabel = energyText;
     r.specificLabel = fixedText(double(energy) / peak, 3, QStringLiteral("kWh/kWp"));
     r.moneyLabel = fixedText(double(energy) / 1000.0 * readDecimal(input.tariff), 2, input.currency);
@@ -174,7 +180,7 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
     const int monthDays = month >= 1 && month <= 12 && year >= 1 ? suite::daysInMonth(year, month) : 0;
     const double averageWh = double(energy) / days;
     const double targetWh = t.wh / monthDays;
-    r.average.role = targetWh < averageWh ? ColorRole::TargetReached : ColorRole::TargetMissed;
+    r.average.role = hasTarget && targetWh < averageWh ? ColorRole::TargetReached : ColorRole::TargetMissed;
     r.target.role = ColorRole::TargetLine;
     if (input.normalised) {
         r.average.position = double(energy) / peak / days;
@@ -184,7 +190,7 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
         r.target.position = targetWh / 1000.0;
     }
     r.average.active = days > 1 && std::isfinite(r.average.position);
-    r.target.active = days > 1 && std::isfinite(r.target.position);
+    r.target.active = hasTarget && days > 1 && std::isfinite(r.target.position);
 
     if (days < kFewDays)
         for (int k = 0; k < kPlaceholderBars; ++k) {

@@ -85,7 +85,7 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
 // The text of the left axis in the plain or the normalised view.
 QString ViewAxisTitle(bool normalised);
 
-// The index the month or year selector moves to with a step back (-1) or
+// The index the day, month or year selector moves to with a step back (-1) or
 // forward (+1), or -1 when it stays. With no item chosen (index -1) a step
 // forward picks the first, oldest item.
 int SteppedSelectorIndex(int index, int count, int step);

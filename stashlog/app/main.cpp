@@ -1,11 +1,13 @@
+#include "errorguard.h"
 #include "mainwindow.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    suite::GuardedApplication app(argc, argv);
     TForm1 window;
+    suite::GuardedApplication::setErrorReporter([&window](const QString &message) { window.showError(message); });
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    suite::GuardedApplication::setErrorReporter(nullptr);
+    return status;
 }

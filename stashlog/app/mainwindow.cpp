@@ -4,6 +4,7 @@
 #include "archiverun.h"
 #include "busycursor.h"
 #include "dayfilenames.h"
+#include "errorguard.h"
 #include "errors.h"
 #include "icons.h"
 #include "textfile.h"
@@ -61,11 +62,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1), m_sto
         return QFileDialog::getSaveFileName(this, QString(), proposed);
     };
 
-    connect(ui->ebMaskButton, &QToolButton::clicked, this, &TForm1::ebMaskButtonClick);
-    connect(ui->deArchDirButton, &QToolButton::clicked, this, &TForm1::chooseDirectory);
-    connect(ui->btnArch, &QPushButton::clicked, this, &TForm1::btnArchClick);
-    connect(ui->btnProt, &QPushButton::clicked, this, &TForm1::btnProtClick);
-    connect(ui->btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
+    const auto handler = [this](void (TForm1::*work)()) { return [this, work] { guarded([this, work] { (this->*work)(); }); }; };
+    connect(ui->ebMaskButton, &QToolButton::clicked, this, handler(&TForm1::ebMaskButtonClick));
+    connect(ui->deArchDirButton, &QToolButton::clicked, this, handler(&TForm1::chooseDirectory));
+    connect(ui->btnArch, &QPushButton::clicked, this, handler(&TForm1::btnArchClick));
+    connect(ui->btnProt, &QPushButton::clicked, this, handler(&TForm1::btnProtClick));
+    connect(ui->btnClose, &QPushButton::clicked, this, handler(&TForm1::btnCloseClick));
     FormCreate();
 }
 
@@ -91,6 +93,17 @@ void TForm1::appendProtocol(const QString &line)
 {
     m_protocol.append(line);
     ui->memProt->appendPlainText(line);
+}
+
+void TForm1::showError(const QString &message)
+{
+    appendProtocol(message);
+    QMessageBox::critical(this, windowTitle(), message);
+}
+
+void TForm1::guarded(const std::function<void()> &work)
+{
+    suite::runGuarded([this](const QString &message) { showError(message); }, work);
 }
 
 void TForm1::clearProtocol()
@@ -149,11 +162,8 @@ void TForm1::btnProtClick()
     const QString path = m_chooseSaveFile(proposedProtocolFile());
     if (path.isEmpty())
         return;
-    try {
-        suite::writeTextLines(path, m_protocol);
-    } catch (const suite::Error &e) {
-        QMessageBox::critical(this, windowTitle(), e.message());
-    }
+    // A file that cannot be written ends the command with the error.
+    suite::writeTextLines(path, m_protocol);
 }
 
 void TForm1::btnCloseClick() { close(); }
@@ -170,12 +180,7 @@ void TForm1::btnArchClick()
         suite::BusyCursor busy;
         WindowReport report(*this);
         const ArchiveRunConfig config{ui->deArchDir->text(), ui->ebMask->text(), QDate::currentDate()};
-        try {
-            runArchive(config, report);
-        } catch (const std::exception &e) {
-            appendProtocol(QString::fromLocal8Bit(e.what()));
-            QMessageBox::critical(this, windowTitle(), QString::fromLocal8Bit(e.what()));
-        }
+        guarded([&] { runArchive(config, report); });
     }
     ui->btnArch->setEnabled(true);
     m_running = false;
@@ -186,7 +191,7 @@ void TForm1::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_restored) {
         m_restored = true;
-        restoreSession();
+        guarded([this] { restoreSession(); });
     }
 }
 
@@ -239,7 +244,7 @@ void TForm1::saveSession()
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->deArchDir && event->type() == QEvent::MouseButtonDblClick) {
-        deArchDirDblClick();
+        guarded([this] { deArchDirDblClick(); });
         return true;
     }
     if (watched == ui->memProt->viewport() && event->type() == QEvent::Wheel) {

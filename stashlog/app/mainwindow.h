@@ -34,6 +34,8 @@ public:
 
     void appendProtocol(const QString &line);
     void clearProtocol();
+    // An error that ended a command: its protocol line and a message box.
+    void showError(const QString &message);
 
 public Q_SLOTS:
     void FormCreate();
@@ -51,6 +53,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Runs a handler's work inside the error routine.
+    void guarded(const std::function<void()> &work);
     void chooseDirectory();
     void restoreSession();
     void saveSession();

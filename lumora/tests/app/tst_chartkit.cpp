@@ -173,24 +173,21 @@ private Q_SLOTS:
         QCOMPARE(clicked.size(), 1);
     }
 
-    void marksToggleByDoubleClickAndSurviveRedraws()
+    // A bar series without bars adds nothing to the extent: the times of a
+    // line of starts of production span their own hours, not from 00:00.
+    void emptySeriesLeaveTheExtentAlone()
     {
         QCustomPlot plot;
         plot.resize(600, 400);
         ChartKit kit(&plot);
-        ColoredBars *bars = kit.addBars(Qt::cyan);
-        bars->setMarksVisible(true);
-        kit.enableMarksToggle(bars);
-        bars->addBar(1, 1234.5, Qt::blue);
-        QCOMPARE(bars->markText(0), QStringLiteral("1234.5"));
-        const QPoint p = plot.rect().center();
-        QTest::mouseDClick(&plot, Qt::LeftButton, Qt::NoModifier, p);
-        QVERIFY(!bars->marksVisible());
-        kit.clearData();
-        bars->setBars({{1, 5, Qt::blue, QString()}});
-        QVERIFY(!bars->marksVisible());
-        QTest::mouseDClick(&plot, Qt::LeftButton, Qt::NoModifier, p);
-        QVERIFY(bars->marksVisible());
+        kit.setTimeOfDayAxis(plot.yAxis);
+        kit.addBars(Qt::cyan);
+        QCPGraph *starts = kit.addLine(Qt::green, 2);
+        starts->addData(1, 5 * 3600.0);
+        starts->addData(2, 7 * 3600.0);
+        kit.resetZoom();
+        QCOMPARE(kit.fullValueRange().lower, 5 * 3600.0);
+        QCOMPARE(plot.yAxis->range().lower, 5 * 3600.0);
     }
 
     void marksOfTheEdgeBarsStayInsideThePlot()

@@ -177,8 +177,6 @@ void TestColorPage::storedSchemeRestoredAtStart()
 
 void TestColorPage::screenshot()
 {
-    if (qEnvironmentVariableIsEmpty("LUMORA_SHOTS"))
-        QSKIP("screenshots only when LUMORA_SHOTS names a folder");
     WindowFixture f;
     f.show();
     f.window().settingsPage->colors().setColor(lumora::ColorRole(6), lumora::toLclColor(QColor(0x56, 0x34, 0x12)));
@@ -186,6 +184,10 @@ void TestColorPage::screenshot()
     f.ui().pcMain->setCurrentIndex(5);
     f.ui().pcSettings->setCurrentIndex(3);
     f.saveScreenshot(QStringLiteral("settings_colors_changed"));
+    // The page shows all twenty buttons, the changed one in its colour.
+    for (int i = 1; i <= 20; ++i)
+        QVERIFY2(f.laidOut(f.window().findChild<QWidget *>(QStringLiteral("ColorButton%1").arg(i))), qPrintable(QString::number(i)));
+    QCOMPARE(lumora::buttonColor(f.ui().ColorButton7), QColor(0x56, 0x34, 0x12));
 }
 
 QTEST_MAIN(TestColorPage)

@@ -277,8 +277,6 @@ private Q_SLOTS:
     // Pictures for a person to look at (LUMORA_SHOTS).
     void screenshots()
     {
-        if (qEnvironmentVariableIsEmpty("LUMORA_SHOTS"))
-            QSKIP("LUMORA_SHOTS not set");
         WindowFixture f;
         f.window().resize(1200, 800);
         f.show();
@@ -293,17 +291,20 @@ private Q_SLOTS:
         choose(ui.cbxTagrot, QStringLiteral("2023-12-21"));
         choose(ui.cbxTagblau, QStringLiteral("2024-06-21"));
         f.saveScreenshot(QStringLiteral("comparison_two_days"));
+        QVERIFY(f.chartShowsData(ui.chSplw));
 
         ui.RadioGroup5->setItemIndex(int(CompareQuantity::T_WR));
         ui.RadioGroup3->setItemIndex(1);
         choose(ui.cbxTagrot, QStringLiteral("2024-05"));
         f.saveScreenshot(QStringLiteral("comparison_month"));
+        QVERIFY(f.chartShowsData(ui.chSplw));
 
         ui.RadioGroup4->setItemIndex(int(CompareQuantity::E_DAY));
         ui.RadioGroup5->setItemIndex(int(CompareQuantity::R_DC));
         ui.RadioGroup3->setItemIndex(3);
         w.btnStartenClick();
         f.saveScreenshot(QStringLiteral("comparison_all"));
+        QVERIFY(f.chartShowsData(ui.chSplw));
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
     }
 };

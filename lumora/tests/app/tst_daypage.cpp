@@ -230,6 +230,28 @@ private Q_SLOTS:
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
     }
 
+    // A partly typed day selects no item: forward opens the first day, back
+    // stays, as on the month and year pages.
+    void steppingFromAPartlyTypedDay()
+    {
+        WindowFixture f;
+        f.show();
+        loadThreeDays(f);
+        setMode(f, 1);
+        Ui::TForm1 &ui = f.ui();
+        QLineEdit *edit = ui.cbAuswerteTag->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("2024-06-1"));
+        QVERIFY(ui.SpeedButton2->isEnabled());
+        QTest::mouseClick(ui.SpeedButton1, Qt::LeftButton);
+        QCOMPARE(ui.cbAuswerteTag->currentText(), QStringLiteral("2024-06-1"));
+        QTest::mouseClick(ui.SpeedButton2, Qt::LeftButton);
+        QCOMPARE(ui.cbAuswerteTag->currentText(), kFirst);
+        QCOMPARE(chartTitle(f), QStringLiteral("Tagesauswertung Friday, 14. June 2024    [5.355kWh]"));
+        QVERIFY(!ui.SpeedButton1->isEnabled());
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+    }
+
     void datePickerBeforeAfterAndInAGap()
     {
         WindowFixture f;
@@ -324,8 +346,6 @@ private Q_SLOTS:
     // Pictures of the six modes for a person to look at (LUMORA_SHOTS).
     void screenshotsOfTheSixModes()
     {
-        if (qEnvironmentVariableIsEmpty("LUMORA_SHOTS"))
-            QSKIP("LUMORA_SHOTS not set");
         WindowFixture f;
         f.window().resize(1100, 800);
         f.show();
@@ -342,6 +362,7 @@ private Q_SLOTS:
             setMode(f, mode);
             QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
             f.saveScreenshot(QStringLiteral("day_mode_%1").arg(mode));
+            QVERIFY2(f.chartShowsData(f.ui().chTag), qPrintable(QString::number(mode)));
         }
     }
 };

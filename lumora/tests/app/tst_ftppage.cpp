@@ -20,6 +20,26 @@ QColor lampPixel(WindowFixture &f)
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
+// The lamp states the window painted, in order: a lamp is repainted at once
+// whenever its state changes, before the blocking call it announces.
+class LampWatch : public QObject {
+public:
+    explicit LampWatch(WindowFixture &f) : m_f(f) { f.ui().Shape4->installEventFilter(this); }
+    QList<FtpLamp> painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint
+            && (painted.isEmpty() || painted.constLast() != m_f.window().ftpPage->ftpStatus()))
+            painted.append(m_f.window().ftpPage->ftpStatus());
+        return false;
+    }
+
+private:
+    WindowFixture &m_f;
+};
+
 QStringList logLines(WindowFixture &f) { return f.ui().SynMemo1->toPlainText().split(u'\n'); }
 
 // The datawarehouse account of the window pointed at the test server.
@@ -37,6 +57,7 @@ class TestFtpPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void failedTestLeavesTheLampRed();
+    void lampColours();
     void downloadFetchesMissingFilesAndCounts();
     void optionNoFtpMakesNoConnection();
     void passiveModeAndTimeoutReachTheClient();
@@ -55,7 +76,10 @@ void TestFtpPage::failedTestLeavesTheLampRed()
     f.window().LastMainPage = 5;
     f.ui().pcSettings->setCurrentWidget(f.ui().tsFTP);
     enterAccount(f, server, QStringLiteral("wrong-password"));
+    LampWatch lamp(f);
     f.ui().btnTestFTP->click();
+    QCOMPARE(lamp.painted.mid(0, 1), QList<FtpLamp>{FtpLamp::Test});
+    QCOMPARE(lamp.painted.constLast(), FtpLamp::Error);
 
     QCOMPARE(f.window().statusText(2), QStringLiteral("530 Authentication failed."));
     const QStringList log = logLines(f);
@@ -77,6 +101,27 @@ void TestFtpPage::failedTestLeavesTheLampRed()
     QVERIFY(QTest::qWaitFor([&] { return lampPixel(f) != QColor(255, 0, 0); }, 100));
 }
 
+// Download green, upload blue, test black, error red, idle the window's own
+// colour.
+void TestFtpPage::lampColours()
+{
+    WindowFixture f;
+    f.show();
+    struct Case {
+        FtpLamp state;
+        QColor colour;
+    } cases[] = {{FtpLamp::Download, QColor(0, 128, 0)},
+                 {FtpLamp::Upload, QColor(0, 0, 255)},
+                 {FtpLamp::Test, QColor(0, 0, 0)},
+                 {FtpLamp::Error, QColor(255, 0, 0)}};
+    for (const Case &c : cases) {
+        f.window().ftpPage->ShowFTPStatus(c.state);
+        QCOMPARE(lampPixel(f), c.colour);
+    }
+    f.window().ftpPage->ShowFTPStatus(FtpLamp::Idle);
+    QCOMPARE(lampPixel(f), f.ui().Shape4->palette().color(QPalette::Window));
+}
+
 void TestFtpPage::downloadFetchesMissingFilesAndCounts()
 {
     FtpTestServer server;
@@ -88,8 +133,10 @@ void TestFtpPage::downloadFetchesMissingFilesAndCounts()
     enterAccount(f, server, FtpTestServer::password);
     f.ui().cbActFTP->setChecked(true);
 
+    LampWatch lamp(f);
     f.window().ftpPage->DownloadMissingFiles();
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+    QCOMPARE(lamp.painted, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Idle}));
     for (const char *name : {"wr4711-240613213000.csv", "wr4711-240614213000.csv", "wr4711-240615213000.csv"})
         QVERIFY2(QFile::exists(QDir(f.dataDir()).filePath(QString::fromUtf8(name))), name);
     QCOMPARE(f.window().DownloadRunCount, 1);

@@ -1,7 +1,15 @@
 #include "windowfixture.h"
 
+#include "chartkit.h"
+#include "comparisonpage.h"
+#include "daypage.h"
+#include "monthpage.h"
 #include "protocolhighlighter.h"
+#include "statisticspage.h"
+#include "viewfixture.h"
+#include "yearpage.h"
 
+#include <QClipboard>
 #include <QtTest>
 
 using lumora::test::WindowFixture;
@@ -13,12 +21,14 @@ class TestMainWindow : public QObject {
 private Q_SLOTS:
     void formHoldsPagesInOrder();
     void protocolHeaderAndMonthNames();
+    void captionNamesTheStoredInverter();
     void commandLineOptions_data();
     void commandLineOptions();
     void startPage_data();
     void startPage();
     void pageStatusTexts();
     void clickedPageIsRemembered();
+    void chartToolsOfEveryPage();
 };
 
 void TestMainWindow::formHoldsPagesInOrder()
@@ -55,6 +65,22 @@ void TestMainWindow::protocolHeaderAndMonthNames()
     QCOMPARE(f.ui().cbAuswerteTag->currentText(), QStringLiteral("Day"));
     QCOMPARE(f.ui().cbMonat->currentText(), QStringLiteral("Month"));
     QCOMPARE(f.ui().cbJahr->currentText(), QStringLiteral("Year"));
+}
+
+// The inverter of an earlier session names itself in the status bar and,
+// after the caption's text, in the caption.
+void TestMainWindow::captionNamesTheStoredInverter()
+{
+    WindowFixture f;
+    suite::SettingsStore &store = f.window().XMLPropStorage1;
+    store.setValue(lumora::key::InverterName, QStringLiteral("TLXPro10k"));
+    store.setValue(lumora::key::InverterID, QStringLiteral("139F0042AB"));
+    store.save();
+    store.resetToDefaults();
+    f.show();
+    QCOMPARE(f.window().windowTitle(), QStringLiteral("Auswertung Wechselrichterdaten 139F0042AB"));
+    QCOMPARE(f.window().statusText(0), QStringLiteral("TLXPro10k"));
+    QCOMPARE(f.window().statusText(1), QStringLiteral("139F0042AB"));
 }
 
 void TestMainWindow::commandLineOptions_data()
@@ -185,6 +211,71 @@ void TestMainWindow::clickedPageIsRemembered()
     // Now the window's activation starts a pass.
     f.window().FormActivate();
     QVERIFY(f.window().tmrStart->isActive());
+}
+
+// The mouse tools and the copy command as the window wires them: a double
+// click shows or hides the bar marks of the month and the year chart, which
+// do not zoom; the day, statistics and comparison charts zoom with the
+// wheel, pan and reset; copying takes the chart of the page shown.
+void TestMainWindow::chartToolsOfEveryPage()
+{
+    WindowFixture f;
+    lumora::test::readPlant(f);
+    TForm1 &w = f.window();
+    Ui::TForm1 &ui = f.ui();
+    struct Case {
+        int page;
+        QCustomPlot *plot;
+        lumora::ChartKit *kit;
+        lumora::ColoredBars *marked; // bars whose marks a double click toggles
+        QAction *copy;
+    } cases[] = {
+        {0, ui.chTag, w.dayPage->chart(), nullptr, w.MenuItem7},
+        {1, ui.chMonat, w.monthPage->chart(), w.monthPage->dayBars(), w.MenuItem6},
+        {2, ui.chJahr, w.yearPage->chart(), w.yearPage->monthBars(), w.MenuItem6},
+        {3, ui.chStat, w.statisticsPage->chart(), nullptr, w.MenuItem6},
+        {4, ui.chSplw, w.comparisonPage->chart(), nullptr, w.MenuItem8},
+    };
+    for (const Case &c : cases) {
+        const QByteArray what = QByteArray::number(c.page);
+        ui.pcMain->setCurrentIndex(c.page);
+        QCoreApplication::processEvents();
+        c.kit->resetZoom();
+        const QPoint inside = c.plot->axisRect()->rect().center();
+
+        const bool marksBefore = c.marked && c.marked->marksVisible();
+        QTest::mouseDClick(c.plot, Qt::LeftButton, Qt::NoModifier, inside);
+        if (c.marked) {
+            QVERIFY2(c.marked->marksVisible() != marksBefore, what.constData());
+            if (c.page == 1) // a redraw keeps the choice
+                w.DrawMonthChart();
+            else
+                w.DrawYearChart();
+            QVERIFY2(c.marked->marksVisible() != marksBefore, what.constData());
+            QTest::mouseDClick(c.plot, Qt::LeftButton, Qt::NoModifier, inside);
+            QVERIFY2(c.marked->marksVisible() == marksBefore, what.constData());
+        }
+
+        const QCPRange before = c.plot->xAxis->range();
+        QWheelEvent wheel(QPointF(inside), c.plot->mapToGlobal(QPointF(inside)), QPoint(), QPoint(0, 240),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(c.plot, &wheel);
+        const bool zooms = c.marked == nullptr;
+        QVERIFY2(c.kit->isZoomed() == zooms, what.constData());
+        if (zooms) {
+            QTest::mouseRelease(c.plot, Qt::LeftButton, Qt::ControlModifier, inside);
+            QVERIFY2(!c.kit->isZoomed(), what.constData());
+        } else {
+            QVERIFY2(c.plot->xAxis->range() == before, what.constData());
+            QVERIFY2(!c.plot->interactions().testFlag(QCP::iRangeDrag), what.constData());
+        }
+
+        QGuiApplication::clipboard()->clear();
+        c.copy->trigger();
+        QVERIFY2(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32)
+                     == c.kit->image().toImage().convertToFormat(QImage::Format_ARGB32), what.constData());
+    }
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
 }
 
 QTEST_MAIN(TestMainWindow)

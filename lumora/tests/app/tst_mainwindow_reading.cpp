@@ -46,6 +46,7 @@ private Q_SLOTS:
     void brokenDayFileEndsThePass();
     void requestsDuringAPassStartNothing();
     void reloadTickEmptiesTheProtocol();
+    void longestReloadPeriodStillFires();
 };
 
 void TestMainWindowReading::init()
@@ -276,6 +277,27 @@ void TestMainWindowReading::reloadTickEmptiesTheProtocol()
     empty.ui().spePeriod->setValue(5);
     empty.readPass();
     QVERIFY(!empty.window().tmrStart->isActive());
+}
+
+// The longest period the setting takes is a timer Qt accepts, armed by every
+// road that arms it: the setting, the read button and the tick itself.
+void TestMainWindowReading::longestReloadPeriodStillFires()
+{
+    WindowFixture f;
+    f.copyFixture(QStringLiteral("window/plant"));
+    f.useDataDirectory();
+    f.readPass();
+    QSpinBox *period = f.ui().spePeriod;
+    period->setValue(period->maximum());
+    const qint64 expected = qint64(period->value()) * 60000;
+    QVERIFY(period->value() >= 35000); // more than three weeks
+    const std::function<void()> arms[] = {[] {}, [&] { f.readPass(); }, [&] { f.window().tmrStartTimer(); }};
+    for (const auto &arm : arms) {
+        arm();
+        QCOMPARE(qint64(f.window().tmrStart->interval()), expected);
+        QVERIFY(f.window().tmrStart->remainingTime() > 0);
+    }
+    f.window().tmrStart->stop();
 }
 
 QTEST_MAIN(TestMainWindowReading)

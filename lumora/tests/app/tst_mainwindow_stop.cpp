@@ -8,7 +8,9 @@
 #include <QtTest>
 
 // The program itself, started with the option "stop": it ends after its
-// first reading pass, with exit status 0 unless an error ended the pass.
+// first reading pass. Its exit status tells a scheduled run how the pass
+// went: 0 when it read, 1 when an error ended it, 2 when it found nothing to
+// read; the reason stands on standard error.
 class TestMainWindowStop : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -29,21 +31,30 @@ void TestMainWindowStop::initTestCase()
 void TestMainWindowStop::endsAfterFirstPass_data()
 {
     QTest::addColumn<QString>("option");
-    QTest::addColumn<QString>("fixture");  // below lumora/tests/data; empty: no settings file
-    QTest::addColumn<bool>("failure");
-    QTest::addColumn<QString>("stderrPart");
+    QTest::addColumn<QString>("fixture");   // below lumora/tests/data; empty: no settings file
+    QTest::addColumn<QString>("subfolder"); // the data directory below the copy; may be missing
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("stderrParts");
 
-    QTest::newRow("first start, nothing found") << "-s" << "" << false << "";
-    QTest::newRow("day files") << "--stop" << "window/plant" << false << "";
-    QTest::newRow("broken day file") << "-s" << "window/broken" << true << "1x200";
+    const QString nothing = QStringLiteral("Nichts gefunden! Prüfe ");
+    QTest::newRow("first start, no data directory")
+        << "-s" << "" << "" << "" << 2 << QStringList{nothing, QStringLiteral("Datenverzeichnis (Kopie Datawarehouse) nicht gefunden!")};
+    QTest::newRow("day files") << "--stop" << "window/plant" << "" << "plant-*" << 0 << QStringList{};
+    QTest::newRow("data directory missing")
+        << "-s" << "window/plant" << "moved" << "plant-*" << 2 << QStringList{nothing, QStringLiteral("/moved nicht gefunden!")};
+    QTest::newRow("filter matches nothing") << "-s" << "window/plant" << "" << "other-*" << 2 << QStringList{nothing};
+    QTest::newRow("broken day file") << "-s" << "window/broken" << "" << "plant-*" << 1 << QStringList{"1x200"};
 }
 
 void TestMainWindowStop::endsAfterFirstPass()
 {
     QFETCH(QString, option);
     QFETCH(QString, fixture);
-    QFETCH(bool, failure);
-    QFETCH(QString, stderrPart);
+    QFETCH(QString, subfolder);
+    QFETCH(QString, filter);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, stderrParts);
 
     QTemporaryDir home;
     QTemporaryDir data;
@@ -54,8 +65,9 @@ void TestMainWindowStop::endsAfterFirstPass()
         // The settings of an earlier session: data directory and filter.
         suite::SettingsStore store(lumora::settingDefinitions());
         store.setFileName(QDir(home.path()).filePath(QStringLiteral(".Lumora")));
-        store.setValue(lumora::key::DatawarehouseRoot, data.path());
-        store.setValue(lumora::key::FileFilter, QStringLiteral("plant-*"));
+        store.setValue(lumora::key::DatawarehouseRoot,
+                       subfolder.isEmpty() ? data.path() : QDir(data.path()).filePath(subfolder));
+        store.setValue(lumora::key::FileFilter, filter);
         store.save();
     }
 
@@ -69,9 +81,9 @@ void TestMainWindowStop::endsAfterFirstPass()
     QVERIFY2(lumora.waitForFinished(60000), "the program did not end after its first pass");
     const QString errors = QString::fromLocal8Bit(lumora.readAllStandardError());
     QCOMPARE(lumora.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(lumora.exitCode() != 0, failure);
-    if (!stderrPart.isEmpty())
-        QVERIFY2(errors.contains(stderrPart), qPrintable(errors));
+    QCOMPARE(lumora.exitCode(), exitCode);
+    for (const QString &part : stderrParts)
+        QVERIFY2(errors.contains(part), qPrintable(errors));
 }
 
 QTEST_MAIN(TestMainWindowStop)

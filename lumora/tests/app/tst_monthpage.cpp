@@ -174,18 +174,18 @@ private Q_SLOTS:
 
     void screenshotOfTheMonthPage()
     {
-        if (qEnvironmentVariableIsEmpty("LUMORA_SHOTS"))
-            QSKIP("LUMORA_SHOTS not set");
         WindowFixture f;
         test::loadSunnyYears(f);
         f.ui().pcMain->setCurrentIndex(1);
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
         QCoreApplication::processEvents();  // the page's layout, before the picture
         f.saveScreenshot(QStringLiteral("month_page"));
+        QVERIFY(f.chartShowsData(f.ui().chMonat));
         f.window().chMonatDblClick();
         f.ui().CheckBox10->setChecked(true);
         QCoreApplication::processEvents();
         f.saveScreenshot(QStringLiteral("month_page_normalised_marks"));
+        QVERIFY(f.chartShowsData(f.ui().chMonat));
     }
 };
 

@@ -426,7 +426,8 @@ void TestSettingsPage::reloadPeriodBeforeAnyData()
     // 0 does not stop a running timer.
     f.ui().spePeriod->setValue(0);
     QVERIFY(f.window().tmrStart->isActive());
-    QCOMPARE(f.ui().spePeriod->maximum(), 71582);
+    // The longest period whose milliseconds the timer takes: 2147460000 ms.
+    QCOMPARE(f.ui().spePeriod->maximum(), 35791);
     QCOMPARE(f.ui().SpinEdit4->minimum(), 1);
     QCOMPARE(f.ui().SpinEdit4->maximum(), 30);
 }
@@ -449,8 +450,6 @@ void TestSettingsPage::passwordsShownOnlyOnRequest()
 
 void TestSettingsPage::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("LUMORA_SHOTS"))
-        QSKIP("screenshots only when LUMORA_SHOTS names a folder");
     WindowFixture f;
     f.show();
     Ui::TForm1 &ui = f.ui();
@@ -467,6 +466,7 @@ void TestSettingsPage::screenshots()
     for (int page = 0; page < 4; ++page) {
         ui.pcSettings->setCurrentIndex(page);
         f.saveScreenshot(QString::fromLatin1(names[page]));
+        QVERIFY2(f.laidOut(ui.pcSettings->currentWidget()), names[page]);
     }
 }
 

@@ -183,6 +183,9 @@ void TestStatisticsPage::passDrawsEveryView()
     QCOMPARE(page.chStatLineSeries2->data()->at(2)->value, 18 * 3600.0);
     QVERIFY(ui.chStat->yAxis->rangeReversed());
     QCOMPARE(bars(f)->barCount(), 0);
+    // The time axis spans the starts and ends, not the night before them.
+    bool found = false;
+    QCOMPARE(ui.chStat->yAxis->range().lower, page.chStatLineSeries1->getValueRange(found).lower);
 
     // Bars with their colours, average and target lines of view 0.
     chooseView(f, 0);
@@ -297,9 +300,6 @@ void TestStatisticsPage::viewChosenWhileAHistogramIsBuiltIsDrawnAfterIt()
 
 void TestStatisticsPage::pictures()
 {
-    const QString folder = qEnvironmentVariable("LUMORA_SHOTS");
-    if (folder.isEmpty())
-        QSKIP("LUMORA_SHOTS names no folder for the pictures");
     WindowFixture f;
     f.show();
     f.form->resize(1100, 700);
@@ -314,6 +314,7 @@ void TestStatisticsPage::pictures()
         chooseView(f, view);
         QCoreApplication::processEvents();
         f.saveScreenshot(QStringLiteral("statistics_%1_%2").arg(view).arg(QLatin1String(names[view])));
+        QVERIFY2(f.chartShowsData(f.ui().chStat), names[view]);
     }
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
 }

@@ -115,17 +115,17 @@ private Q_SLOTS:
 
     void screenshotOfTheYearPage()
     {
-        if (qEnvironmentVariableIsEmpty("LUMORA_SHOTS"))
-            QSKIP("LUMORA_SHOTS not set");
         WindowFixture f;
         test::loadSunnyYears(f);
         f.ui().pcMain->setCurrentIndex(2);
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
         QCoreApplication::processEvents();  // the page's layout, before the picture
         f.saveScreenshot(QStringLiteral("year_page_first_half"));
+        QVERIFY(f.chartShowsData(f.ui().chJahr));
         f.window().SpeedButton6Click();
         QCoreApplication::processEvents();
         f.saveScreenshot(QStringLiteral("year_page_full_year"));
+        QVERIFY(f.chartShowsData(f.ui().chJahr));
     }
 };
 

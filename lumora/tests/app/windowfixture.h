@@ -6,11 +6,14 @@
 #include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <qcustomplot.h>
 
 namespace lumora::test {
 
@@ -98,18 +101,52 @@ public:
         form->ui->RadioGroup6->setItemIndex(inverterType);
     }
 
-    // For a person to look at: when LUMORA_SHOTS names a folder, the window
-    // is saved there as <name>.png.
-    void saveScreenshot(const QString &name)
+    // A picture of the window as a person sees it, taken in every run so
+    // that the tests can check what it must show; saved as <name>.png when
+    // LUMORA_SHOTS names a folder, for a person to look at.
+    QImage saveScreenshot(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("LUMORA_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
         // A page just switched to is laid out by a posted request: without
         // it the picture shows the page at its size while it was hidden.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        form->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        const QImage image = form->grab().toImage();
+        const QString folder = qEnvironmentVariable("LUMORA_SHOTS");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        }
+        return image;
+    }
+
+    // Whether the widget is laid out on the page shown: visible, with a size
+    // of its own, and wholly inside the window.
+    bool laidOut(const QWidget *widget) const
+    {
+        if (!widget->isVisible() || widget->width() < 20 || widget->height() < 20)
+            return false;
+        const QRect inWindow(widget->mapTo(form.get(), QPoint(0, 0)), widget->size());
+        return form->rect().contains(inWindow);
+    }
+
+    // Whether a chart shows data: laid out, a series with points, and a plot
+    // area that is not blank.
+    bool chartShowsData(QCustomPlot *plot) const
+    {
+        if (!laidOut(plot))
+            return false;
+        bool points = false;
+        for (int i = 0; i < plot->plottableCount(); ++i)
+            if (const QCPPlottableInterface1D *series = plot->plottable(i)->interface1D())
+                points = points || (plot->plottable(i)->visible() && series->dataCount() > 0);
+        if (!points)
+            return false;
+        const QImage area = plot->toPixmap().toImage().copy(plot->axisRect()->rect());
+        const QRgb first = area.pixel(0, 0);
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                if (area.pixel(x, y) != first)
+                    return true;
+        return false;
     }
 
     // One reading pass as the read button runs it, to its end.

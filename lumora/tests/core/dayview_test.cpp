@@ -324,9 +324,4 @@ TEST(DayNavigation, ButtonStatesAndSteps)
         EXPECT_EQ(n.back, c.back) << c.index << "/" << c.count;
         EXPECT_EQ(n.forward, c.forward) << c.index << "/" << c.count;
     }
-    EXPECT_EQ(SteppedDayIndex(1, 3, -1), 0);
-    EXPECT_EQ(SteppedDayIndex(0, 3, -1), -1);
-    EXPECT_EQ(SteppedDayIndex(1, 3, 1), 2);
-    EXPECT_EQ(SteppedDayIndex(2, 3, 1), -1);
-    EXPECT_EQ(SteppedDayIndex(-1, 3, 1), -1);
 }

@@ -208,6 +208,40 @@ TEST(MonthView, AverageLineColourAtTheTarget)
     }
 }
 
+TEST(MonthView, WeightsThatAddUpToZeroGiveNoTarget)
+{
+    const DataModel m = model({}, {sample("2023-07-01", "12:00", 900, 1000), sample("2023-07-02", "12:00", 900, 3000)});
+    MonthViewInput in = input(QStringLiteral("2023-07"));
+    in.monthWeights = QStringLiteral("0;0;0;0;0;0;0;0;0;0;0;0").split(u';');
+    for (const bool normalised : {false, true}) {
+        in.normalised = normalised;
+        const MonthViewResult r = ComputeMonthView(m, in);
+        EXPECT_EQ(r.targetLabel, QStringLiteral("-"));
+        EXPECT_FALSE(r.target.active);
+        EXPECT_TRUE(r.average.active);
+        EXPECT_EQ(r.average.role, ColorRole::TargetMissed);
+    }
+}
+
+// A typed key longer than a month key matches no line, as a key of another
+// month would; the title shows the text as typed.
+TEST(MonthView, KeyLongerThanAMonthMatchesNothing)
+{
+    struct Case {
+        QString key, title;
+    } cases[] = {{QStringLiteral("2024-06-"), QStringLiteral("Ertrag 2024-06-     [0kWh]")},
+                 {QStringLiteral("2024-06-0"), QStringLiteral("Ertrag 2024-06-0     [0kWh]")},
+                 {QStringLiteral("2024-06-03"), QStringLiteral("Ertrag June 2024     [0kWh]")}};
+    for (const Case &c : cases) {
+        const MonthViewResult r = ComputeMonthView(june(), input(c.key));
+        ASSERT_TRUE(r.drawn) << c.key.toStdString();
+        EXPECT_EQ(r.title, c.title);
+        EXPECT_EQ(r.dayCount, 0) << c.key.toStdString();
+        EXPECT_TRUE(r.errorMarks.isEmpty());
+        EXPECT_EQ(labels(r.bars), (QStringList{"", "", "", ""}));
+    }
+}
+
 TEST(MonthView, NoMonthKeyBadPeakAndBrokenLines)
 {
     for (const QString &text : {QString(), QStringLiteral("Juni")}) {

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -161,6 +163,40 @@ private Q_SLOTS:
         // The caption's "03/2023" must not make the proposal a subfolder.
         QCOMPARE(proposed, data.path() + QStringLiteral("/Stashlog - Version 03-2023_Protokoll_1.txt"));
         QCOMPARE(suite::readTextLines(target), w.protocolLines());
+    }
+
+    // A protocol file that cannot be written: the message box names it, the
+    // protocol keeps the message, and the window goes on.
+    void unwritableProtocolFileIsReported()
+    {
+        QTemporaryDir data;
+        writeMonth(data.path());
+        TForm1 w;
+        w.show();
+        deArchDir(w)->setText(data.path());
+        ebMask(w)->setText(QStringLiteral("plant-"));
+        QTest::mouseClick(control<QToolButton>(w, "ebMaskButton"), Qt::LeftButton);
+        const QString blocker = data.path() + QStringLiteral("/plain");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        w.setSaveFileChooser([&](const QString &) { return blocker + QStringLiteral("/protocol.txt"); });
+
+        QStringList shown;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown.append(box->text());
+                box->accept();
+            }
+        });
+        closer.start(10);
+        QTest::mouseClick(control<QPushButton>(w, "btnProt"), Qt::LeftButton);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.constFirst().contains(blocker), qPrintable(shown.constFirst()));
+        QCOMPARE(w.protocolLines().constLast(), shown.constFirst());
+        QVERIFY(w.isVisible());
+        w.close();
     }
 
     void archiveRunFromTheButton()
