@@ -111,9 +111,12 @@ TEST(SettingKeys, KeyFileBesideTheSettings)
         else
             EXPECT_EQ(key, c.expected);
         EXPECT_EQ(firstLine(userFile), key);
-        EXPECT_EQ(QFileInfo(userFile).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                                      QFile::WriteOther),
-                  QFileDevice::Permissions());
+        // A key file the program makes is the user's alone.
+        if (c.userKey.isEmpty()) {
+            EXPECT_EQ(QFileInfo(userFile).permissions() &
+                          (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                      QFileDevice::Permissions());
+        }
         // Asked again, by the same or a rebuilt program elsewhere: the same key.
         EXPECT_EQ(settingsKeyString(userFile, programFile), key);
         EXPECT_EQ(settingsKeyString(userFile, QString()), key);
