@@ -34,8 +34,7 @@ private:
 
 // The installation's key string: the environment variable when it is set and
 // not empty, otherwise the first line of the key file; empty when neither is
-// there. The key file is created with random content by the build, beside the
-// program.
+// there.
 QString installationKeyString(const char *environmentVariable, const QString &keyFilePath);
 
 } // namespace suite

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev
   python3 python3-pyftpdlib
   xvfb xauth
+  desktop-file-utils
 )
 
 missing=()

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -175,7 +176,11 @@ void TForm1::refuseLoad(const QString &why)
 
 void TForm1::btnInfoClick()
 {
-    const QString path = GetAppDir() + kHelpFileName;
+    QString path = GetAppDir() + kHelpFileName;
+    const QString installed =
+        QDir::cleanPath(GetAppDir() + QStringLiteral(DLC_INSTALLED_HELP_DIR "/") + kHelpFileName);
+    if (!QFileInfo::exists(path) && QFileInfo::exists(installed))
+        path = installed;
     if (!QFileInfo::exists(path)) {
         protocol(QStringLiteral("Help text not found: ") + path);
         return;

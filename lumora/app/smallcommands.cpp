@@ -254,8 +254,12 @@ QUrl SmallCommands::manualUrl()
 {
     if (!lumora::deployment::kManualUrl.isEmpty())
         return QUrl(lumora::deployment::kManualUrl);
-    return QUrl::fromLocalFile(
-        QDir(QCoreApplication::applicationDirPath()).filePath(lumora::deployment::kManualFileName));
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString besideProgram = programDir.filePath(lumora::deployment::kManualFileName);
+    const QString installed = QDir::cleanPath(programDir.filePath(lumora::deployment::kInstalledManualDir + u'/' +
+                                                                 lumora::deployment::kManualFileName));
+    return QUrl::fromLocalFile(!QFileInfo::exists(besideProgram) && QFileInfo::exists(installed) ? installed
+                                                                                                  : besideProgram);
 }
 
 QUrl SmallCommands::linkAddress(const QLabel *label) const

@@ -3,6 +3,13 @@
 #include "secretbox.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <climits>
 
 namespace lumora {
@@ -83,12 +90,59 @@ const QList<suite::SettingDef> &settingDefinitions()
 
 QString settingsKeyFilePath()
 {
+    return suite::SettingsStore::defaultFileName() + QStringLiteral(".key");
+}
+
+QString programKeyFilePath()
+{
     return QCoreApplication::applicationDirPath() + QStringLiteral("/settings.key");
 }
 
 QString settingsKeyString()
 {
-    return suite::installationKeyString("LUMORA_SETTINGS_KEY", settingsKeyFilePath());
+    return settingsKeyString(settingsKeyFilePath(), programKeyFilePath());
+}
+
+namespace {
+
+const char *const kKeyVariable = "LUMORA_SETTINGS_KEY";
+
+QString newKeyString()
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    QString key;
+    for (int i = 0; i < 13; ++i)
+        key += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(64)]);
+    return key;
+}
+
+// Writes the key file only if there is none: a key, once used, must never be
+// replaced, or the values sealed under it are lost. The key is written to a
+// private temporary file and linked to its name, which fails instead of
+// overwriting when another start made the file in between.
+void createKeyFile(const QString &path, const QString &keyString)
+{
+    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
+    if (!temp.open() || ::fchmod(temp.handle(), S_IRUSR | S_IWUSR) != 0)
+        return;
+    const QByteArray bytes = keyString.toUtf8() + '\n';
+    if (temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0)
+        return;
+    ::link(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData());
+}
+
+} // namespace
+
+QString settingsKeyString(const QString &userKeyFile, const QString &programKeyFile)
+{
+    // With the variable empty, installationKeyString reads the file.
+    if (!qEnvironmentVariableIsEmpty(kKeyVariable))
+        return qEnvironmentVariable(kKeyVariable);
+    if (!QFileInfo::exists(userKeyFile)) {
+        const QString adopted = suite::installationKeyString(kKeyVariable, programKeyFile);
+        createKeyFile(userKeyFile, adopted.isEmpty() ? newKeyString() : adopted);
+    }
+    return suite::installationKeyString(kKeyVariable, userKeyFile);
 }
 
 } // namespace lumora

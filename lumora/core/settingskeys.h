@@ -9,11 +9,18 @@ namespace lumora {
 // the constants of namespace key.
 const QList<suite::SettingDef> &settingDefinitions();
 
-// The installation's key string for the encrypted values: the environment
-// variable LUMORA_SETTINGS_KEY when set, else the file "settings.key" that the
-// build puts beside the program. Empty when there is none.
+// The key string for the encrypted values (account names and passwords).
+// The environment variable LUMORA_SETTINGS_KEY wins when set. Otherwise the
+// key lives in a file of its own beside the settings file ("~/.Lumora.key"
+// for "~/.Lumora"), so that a rebuilt or reinstalled program still opens the
+// stored passwords. Earlier builds put "settings.key" beside the program: when
+// the user has no key file yet, that key is adopted, else a new random key is
+// made. The file is created once, with mode 0600, and never replaced.
+// Empty when no key can be read or made.
 QString settingsKeyFilePath();
+QString programKeyFilePath();
 QString settingsKeyString();
+QString settingsKeyString(const QString &userKeyFile, const QString &programKeyFile);
 
 namespace key {
 inline const QString DatawarehouseRoot = QStringLiteral("DatawarehouseRoot");

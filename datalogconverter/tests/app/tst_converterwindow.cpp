@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -454,6 +455,17 @@ void TestConverterWindow::infoOpensHelpTextBesideProgram()
     button(d.w, "btnInfo")->click();
     QFile::remove(help);
     QCOMPARE(d.openedDocuments, QStringList{help});
+
+    // Installed, the help text lies in the prefix's documentation folder.
+    const QString docDir = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" DLC_INSTALLED_HELP_DIR));
+    const bool madeDocDir = !QFileInfo::exists(docDir) && QDir().mkpath(docDir);
+    const QString installed = docDir + QStringLiteral("/Daten_retten_mit_datalog.txt");
+    suite::writeTextLines(installed, {"help"});
+    button(d.w, "btnInfo")->click();
+    QFile::remove(installed);
+    if (madeDocDir)
+        QDir(docDir).removeRecursively();
+    QCOMPARE(d.openedDocuments, (QStringList{help, installed}));
 }
 
 void TestConverterWindow::closeButtonClosesWindow()

@@ -7,6 +7,7 @@
 #include "textfile.h"
 
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QEnterEvent>
 #include <QMimeData>
 #include <QTabBar>
@@ -471,9 +472,20 @@ void TestWindowTexts::aboutBox()
     QCOMPARE(shown.size(), 2);
     QCOMPARE(opened, QList<QUrl>{SmallCommands::manualUrl()});
     // The manual is the README beside the program unless the deployment names one.
-    if (lumora::deployment::kManualUrl.isEmpty())
-        QCOMPARE(SmallCommands::manualUrl(),
-                 QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/README.md")));
+    if (lumora::deployment::kManualUrl.isEmpty()) {
+        const QDir programDir(QCoreApplication::applicationDirPath());
+        QCOMPARE(SmallCommands::manualUrl(), QUrl::fromLocalFile(programDir.filePath(QStringLiteral("README.md"))));
+        // Installed, the program finds it in the prefix's documentation folder.
+        const QString docDir = QDir::cleanPath(programDir.filePath(lumora::deployment::kInstalledManualDir));
+        const bool madeDocDir = !QFileInfo::exists(docDir) && QDir().mkpath(docDir);
+        const QString installed = QDir(docDir).filePath(QStringLiteral("README.md"));
+        QVERIFY(QFile(installed).open(QIODevice::WriteOnly));
+        const QUrl found = SmallCommands::manualUrl();
+        QFile::remove(installed);
+        if (madeDocDir)
+            QDir(docDir).removeRecursively();
+        QCOMPARE(found, QUrl::fromLocalFile(installed));
+    }
 }
 
 void TestWindowTexts::linkLabels()

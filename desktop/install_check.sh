@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Installs the suite from a build folder into temporary prefixes, as a user
+# does with "cmake --install", and checks what the desktop user gets.
+#   install_check.sh BUILD_DIR SOURCE_DIR BINDIR LUMORA_DOC_DIR HELP_DIR
+# (the last three relative to the prefix, as the build installs them)
+set -euo pipefail
+build=$1 source=$2 bindir=$3 docdir=$4 helpdir=$5
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home QT_QPA_PLATFORM=offscreen
+unset LUMORA_SETTINGS_KEY
+mkdir -p "$HOME"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+install_to() {
+  cmake --install "$build" --prefix "$1" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+}
+
+prefix=$work/first
+install_to "$prefix"
+
+# The programs and their menu entries.
+for entry in lumora:Lumora datalogconverter:DatalogConverter stashlog:Stashlog; do
+  name=${entry%%:*} program=${entry#*:}
+  exe=$prefix/$bindir/$program
+  desktop=$prefix/share/applications/$name.desktop
+  [ -x "$exe" ] || fail "$exe is not installed"
+  [ -f "$prefix/share/icons/hicolor/scalable/apps/$name.svg" ] || fail "icon of $name is not installed"
+  if [ -f "$desktop" ]; then
+    desktop-file-validate "$desktop" || fail "$desktop does not validate"
+    grep -qx "Exec=\"$exe\"" "$desktop" || fail "$desktop does not start $exe"
+    grep -qx "Icon=$name" "$desktop" || fail "$desktop names another icon"
+  else
+    fail "$desktop is not installed"
+  fi
+done
+
+# Lumora ends by itself with "stop"; the two small programs run until they
+# are ended: still running after a few seconds counts as started.
+"$prefix/$bindir/Lumora" -s -n || fail "installed Lumora -s -n ended with status $?"
+for program in DatalogConverter Stashlog; do
+  status=0
+  timeout 5 "$prefix/$bindir/$program" || status=$?
+  [ "$status" -eq 124 ] || fail "installed $program ended at start with status $status"
+done
+
+# The manual with its pictures, and the converter's help text, where the
+# programs look for them.
+manual=$prefix/$docdir/README.md
+if cmp -s "$manual" "$source/README.md"; then
+  for picture in $(grep -o '](docs/[^)]*\.png)' "$manual" | sed 's/^](//; s/)$//' | sort -u); do
+    [ -f "$prefix/$docdir/$picture" ] || fail "picture $picture of the manual is not installed"
+  done
+else
+  fail "$manual is missing or differs from the README"
+fi
+cmp -s "$prefix/$helpdir/Daten_retten_mit_datalog.txt" \
+  "$source/datalogconverter/app/Daten_retten_mit_datalog.txt" || fail "the converter's help text is not installed"
+
+# The settings key lives beside the settings, not beside the program: a
+# reinstalled program in another prefix keeps it.
+key=$HOME/.Lumora.key
+if [ -f "$key" ]; then
+  [ "$(stat -c %a "$key")" = 600 ] || fail "$key is readable by others"
+  cp "$key" "$work/key.before"
+  install_to "$work/second"
+  "$work/second/$bindir/Lumora" -s -n || fail "reinstalled Lumora -s -n ended with status $?"
+  cmp -s "$key" "$work/key.before" || fail "reinstalling changed the settings key"
+else
+  fail "Lumora made no settings key $key"
+fi
+
+[ "$failures" -eq 0 ] && echo "installation checked: $prefix"
+exit "$failures"
