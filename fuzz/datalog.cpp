@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // A few days are enough: each conversion reads every line of its day.
     for (qsizetype d = 0; d < log.days.size() && d < 4; ++d) {
+        // Lines without a date are listed under "", which is no day.
+        if (log.days[d].isEmpty())
+            continue;
         dlconv::DayFile day;
         try {
             day = dlconv::BuildDayFile(log, log.days[d], QStringLiteral("account"));
