@@ -54,14 +54,8 @@ void requireSampleRecords(const QStringList &rawData, const char *producer);
 bool isPlainFileName(const QString &name);
 
 // A sink that shows nothing, with a fixed clock so that a finding replays.
-class QuietSink : public lumora::ReportSink {
+class QuietSink : public lumora::NullSink {
 public:
-    void setStatus(int, const QString &) override {}
-    void protocol(const QString &) override {}
-    void reportError(const QString &) override {}
-    void setProgressRange(int, int) override {}
-    void setProgress(int) override {}
-    void processEvents() override {}
     QDateTime now() const override;
 };
 
