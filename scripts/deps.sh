@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, and only
 # those that are missing. Root runs apt-get directly, others through sudo.
+# clang and its sanitizer and fuzzer runtime serve the fuzz targets
+# (scripts/fuzz.sh).
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,7 @@ packages=(
   python3 python3-pyftpdlib
   xvfb xauth
   desktop-file-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()
