@@ -74,10 +74,12 @@ void checkSummaryLines(const QStringList &lines, const QString &path)
         const QStringView line = lines[i];
         if (!suite::isDateText(line.left(10)) || line.size() <= 10 || line[10] != u';')
             refuseLine(path, i, quoted(line.left(10)) + QStringLiteral(" is no date that exists"));
-        const QList<QStringView> fields = line.split(u';');
-        for (int f : {record::HistFirst, record::HistLast}) {
-            if (f < fields.size() && !suite::isTimeText(fields[f]))
-                refuseLine(path, i, quoted(fields[f]) + QStringLiteral(" is no time of day"));
+        int f = 0;
+        for (const QStringView field : line.tokenize(u';')) {
+            if ((f == record::HistFirst || f == record::HistLast) && !suite::isTimeText(field))
+                refuseLine(path, i, quoted(field) + QStringLiteral(" is no time of day"));
+            if (++f > record::HistLast)
+                break;
         }
     }
 }
