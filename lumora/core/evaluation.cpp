@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumora {
 
 namespace {
@@ -26,42 +30,79 @@ constexpr int kProductivePower = 100;
 
 constexpr qsizetype kPrefetchAhead = 16;
 
+// The number of ";" in a text, or -1 when it holds a blank or a quote (the
+// loose rule then needs the general splitter). Eight characters at a time
+// where the CPU allows: every sample is counted on every evaluation.
+qsizetype countSeparators(const char16_t *p, qsizetype n)
+{
+    qsizetype count = 0;
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    const __m128i separator = _mm_set1_epi16(short(u';'));
+    const __m128i quote = _mm_set1_epi16(short(u'"'));
+    const __m128i blank = _mm_set1_epi16(short(u' '));
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 8 <= n; k += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
+        // unsigned c - ' ' saturates to 0 exactly for c <= ' '
+        const __m128i odd = _mm_or_si128(_mm_cmpeq_epi16(a, quote), _mm_cmpeq_epi16(_mm_subs_epu16(a, blank), zero));
+        if (_mm_movemask_epi8(odd) != 0)
+            return -1;
+        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(a, separator)))) / 2;
+    }
+#endif
+    for (; k < n; ++k) {
+        if (p[k] <= u' ' || p[k] == u'"')
+            return -1;
+        if (p[k] == u';')
+            ++count;
+    }
+    return count;
+}
+
 // The fields of a sample or summary line, split with the loose rule (a
 // blank also ends a field). Lines the readers write hold neither blanks nor
 // quotes; for them the loose rule is a plain cut at ";", done here without
 // the general splitter, since the evaluation walks every sample on every read.
 class LineFields {
 public:
-    // Splits a record and checks that it has exactly fieldCount fields (at
-    // most 16); throws suite::FieldError naming both counts otherwise.
-    void splitRecord(QStringView line, int fieldCount)
+    // Splits a record so that fields 0 .. need-1 can be asked for, and checks
+    // that it has exactly fieldCount fields (at most 16); throws
+    // suite::FieldError otherwise.
+    void splitRecord(QStringView line, int fieldCount, int need)
     {
         m_general = false;
         const qsizetype n = line.size();
-        const QChar *chars = line.data();
+        const char16_t *chars = line.utf16();
         int count = 0;
+        qsizetype i = 0;
         if (n > 0) {
             qsizetype start = 0;
-            for (qsizetype i = 0;; ++i) {
-                const char16_t c = i < n ? chars[i].unicode() : u';';
+            for (;; ++i) {
+                const char16_t c = i < n ? chars[i] : u';';
                 if (c == u';') {
-                    // Fields past the record's end are only counted.
-                    if (count < kMaxFields)
-                        m_quick[count] = QStringView(chars + start, i - start);
-                    ++count;
-                    if (i >= n || count > fieldCount)
+                    m_quick[count++] = QStringView(chars + start, i - start);
+                    if (count >= need || i >= n)
                         break;
                     start = i + 1;
                 } else if (c <= u' ' || c == u'"') {
-                    m_general = true;
-                    // One field more than the record has tells a broken one;
-                    // the rest of a long line is never split.
-                    count = int(m_splitter.split(line, fieldCount + 1));
+                    count = -1;
                     break;
                 }
             }
         }
-        m_count = qMin(count, kMaxFields);
+        if (count == need && i < n) {
+            // The fields after those asked for are only counted.
+            const qsizetype separators = countSeparators(chars + i + 1, n - i - 1);
+            count = separators < 0 ? -1 : int(qMin<qsizetype>(need + 1 + separators, fieldCount + 1));
+        }
+        if (count < 0) {
+            m_general = true;
+            // One field more than the record has tells a broken one; the rest
+            // of a long line is never split.
+            count = int(m_splitter.split(line, fieldCount + 1));
+        }
+        m_count = qMin(count, m_general ? kMaxFields : need);
         if (count != fieldCount)
             throw suite::FieldError(QStringLiteral("%1 fields where a record has %2").arg(count).arg(fieldCount));
     }
@@ -212,7 +253,7 @@ ActiveStrings FindActiveStrings(const QStringList &rawData, ReportSink &sink)
     LineFields fields;
     for (qsizetype i = rawData.size() - 1; i >= 0; --i) {
         try {
-            fields.splitRecord(rawData[i], record::RawFieldCount);
+            fields.splitRecord(rawData[i], record::RawFieldCount, record::U_DC_3 + 1);
             if (suite::toInt(fields[record::P_AC]) <= kProductivePower)
                 continue;
             // All three voltages are taken before any is applied, so that a
@@ -276,7 +317,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
         for (qsizetype i = 0; i < daysHist.size(); ++i) {
             const QString &line = daysHist[i];
             try {
-                fields.splitRecord(line, record::HistFieldCount);
+                fields.splitRecord(line, record::HistFieldCount, record::HistYield + 1);
                 t.PeakPowerMax = qMax(t.PeakPowerMax, suite::toInt(fields[record::HistPeak]));
                 const qint64 yield = CorrectedDayYield(suite::toInt(fields[record::HistYield]), korrE);
                 // The month closes only once the line is known to be good, so
@@ -321,7 +362,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
         if (dates.isEmpty() || dates.last() != date)
             dates.append(date.toString());
         try {
-            fields.splitRecord(line, record::RawFieldCount);
+            fields.splitRecord(line, record::RawFieldCount, record::E_DAY + 1);
             const int power = suite::toInt(fields[record::P_AC]);
             const int energy = suite::toInt(fields[record::E_DAY]);
             t.PeakPowerMax = qMax(t.PeakPowerMax, power);
