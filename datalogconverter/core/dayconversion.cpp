@@ -32,10 +32,9 @@ qint64 dayEnergy(const DataFields &f, int lineIndex)
     qint64 sum = 0;
     for (int i : {27, 28, 29}) {
         if (__builtin_add_overflow(sum, GetIntValue(f(i)), &sum))
-            throw DatalogError(QStringLiteral("Day not converted: line %1 of the datalog holds the day energy "
-                                              "%2 + %3 + %4, which is too large.")
-                                   .arg(lineIndex + 1)
-                                   .arg(f(27), f(28), f(29)));
+            throw DatalogError(QStringLiteral("Day not converted: on line %1 of the datalog the day energy, the "
+                                              "sum of fields 27 to 29, is too large.")
+                                   .arg(lineIndex + 1));
     }
     return sum;
 }
