@@ -42,6 +42,42 @@ bool isValidDate(int year, int month, int day)
     return year >= 1 && year <= 9999 && QDate::isValid(year, month, day);
 }
 
+namespace {
+
+// The number of n digits at text[from], or -1 when one is no digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype n)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+bool isDateText(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return false;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    return year >= 0 && month >= 0 && day >= 0 && isValidDate(year, month, day);
+}
+
+bool isTimeText(QStringView text)
+{
+    if (text.size() != 5 || text[2] != u':')
+        return false;
+    const int hour = digitsAt(text, 0, 2);
+    const int minute = digitsAt(text, 3, 2);
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59;
+}
+
 bool tryEncodeDate(int year, int month, int day, DateTime &out)
 {
     if (!isValidDate(year, month, day))

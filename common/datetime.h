@@ -15,6 +15,10 @@ using DateTime = double;
 constexpr double kMsPerDay = 86400000.0;
 
 bool isValidDate(int year, int month, int day);
+// "YYYY-MM-DD" of a date that exists: ten characters, digits and "-".
+bool isDateText(QStringView text);
+// "hh:mm" of a time of day, 00:00 to 23:59.
+bool isTimeText(QStringView text);
 // Throws ConversionError for a date that does not exist.
 DateTime encodeDate(int year, int month, int day);
 bool tryEncodeDate(int year, int month, int day, DateTime &out);

@@ -91,14 +91,24 @@ bool FieldSplitter::blanksStandAlone(QStringView line) const
 
 // Every marked character ends a field; the text after the last one is the
 // last field.
-void FieldSplitter::splitAtMarks(QStringView line)
+void FieldSplitter::splitAtMarks(QStringView line, qsizetype maxFields)
 {
     size_t marks = 0;
     for (const quint64 bits : m_delimiters)
         marks += size_t(__builtin_popcountll(bits));
+    const QChar *p = line.data();
+    if (qsizetype(marks) >= maxFields) {
+        m_fields.resize(size_t(maxFields));
+        qsizetype from = 0;
+        for (QStringView &field : m_fields) {
+            const qsizetype k = nextDelimiter(from, line.size());
+            field = QStringView(p + from, k - from);
+            from = k + 1;
+        }
+        return;
+    }
     m_fields.resize(marks + 1);
     QStringView *out = m_fields.data();
-    const QChar *p = line.data();
     qsizetype from = 0;
     for (size_t w = 0; w < m_delimiters.size(); ++w) {
         for (quint64 bits = m_delimiters[w]; bits != 0; bits &= bits - 1) {
@@ -125,23 +135,23 @@ inline qsizetype FieldSplitter::nextDelimiter(qsizetype j, qsizetype n) const
     return qsizetype(word * 64) + qsizetype(__builtin_ctzll(bits));
 }
 
-qsizetype FieldSplitter::split(QStringView line)
+qsizetype FieldSplitter::split(QStringView line, qsizetype maxFields)
 {
     m_fields.clear();
     if (!m_unquoted.empty())
         m_unquoted.clear();
     const qsizetype n = line.size();
     const bool loose = m_rule == SplitRule::Loose;
-    if (n == 0)
+    if (n == 0 || maxFields <= 0)
         return 0;
     const bool quoted = markDelimiters(line, loose);
     if (!quoted && (!loose || blanksStandAlone(line))) {
-        splitAtMarks(line);
+        splitAtMarks(line, maxFields);
         return count();
     }
     qsizetype i = 0;
     bool notFirst = false;
-    while (i < n) {
+    while (i < n && count() < maxFields) {
         if (notFirst && i < n && line[i] == m_separator)
             ++i;
         if (loose)

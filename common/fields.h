@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <deque>
+#include <limits>
 #include <vector>
 
 namespace suite {
@@ -34,7 +35,11 @@ public:
     SplitRule rule() const { return m_rule; }
 
     // Splits the line; returns the number of fields.
-    qsizetype split(QStringView line);
+    qsizetype split(QStringView line) { return split(line, kAllFields); }
+    // Splits only the first maxFields fields (the same fields a full split
+    // gives) and ignores the rest of the line, so that a line of millions of
+    // separators costs no more than its first fields; returns their number.
+    qsizetype split(QStringView line, qsizetype maxFields);
 
     qsizetype count() const { return qsizetype(m_fields.size()); }
     // Throws FieldError when the line has no field i.
@@ -48,10 +53,11 @@ public:
     QStringList toStringList() const;
 
 private:
+    static constexpr qsizetype kAllFields = std::numeric_limits<qsizetype>::max();
     [[noreturn]] static void throwPastTheEnd(qsizetype i);
     bool markDelimiters(QStringView line, bool loose);
     bool blanksStandAlone(QStringView line) const;
-    void splitAtMarks(QStringView line);
+    void splitAtMarks(QStringView line, qsizetype maxFields);
     qsizetype nextDelimiter(qsizetype j, qsizetype n) const;
 
     QChar m_separator;

@@ -52,6 +52,21 @@ void writeText(QXmlStreamWriter &xml, const QString &text)
     }
 }
 
+// A text the store keeps without understanding it (a later version's value,
+// a sealed value this key string cannot open) is written back so that a
+// parser reads the very same text: a CR goes as a character reference, which
+// a parser keeps, where a bare CR would come back as LF.
+void writeVerbatim(QXmlStreamWriter &xml, const QString &text)
+{
+    qsizetype from = 0;
+    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', from)) {
+        xml.writeCharacters(text.mid(from, cr - from));
+        xml.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    xml.writeCharacters(text.mid(from));
+}
+
 bool decodeText(const QString &encoding, const QString &raw, QString &out)
 {
     if (encoding.isEmpty()) {
@@ -335,7 +350,7 @@ QStringList SettingsStore::save()
         xml.writeAttribute(kKey, def.key);
         if (def.secret && v.isEmpty() && m_unopened.contains(def.key)) {
             xml.writeAttribute(kEncryption, kSecretbox);
-            xml.writeCharacters(m_unopened.value(def.key));
+            writeVerbatim(xml, m_unopened.value(def.key));
         } else if (def.secret && !v.isEmpty()) {
             xml.writeAttribute(kEncryption, kSecretbox);
             xml.writeCharacters(m_box.seal(v));
@@ -347,11 +362,16 @@ QStringList SettingsStore::save()
     for (const ForeignValue &f : m_foreign) {
         xml.writeStartElement(kValue);
         xml.writeAttribute(kKey, f.key);
-        if (!f.encryption.isEmpty())
-            xml.writeAttribute(kEncryption, f.encryption);
-        if (!f.encoding.isEmpty())
-            xml.writeAttribute(kEncoding, f.encoding);
-        xml.writeCharacters(f.text);
+        if (f.encryption.isEmpty() && f.encoding.isEmpty()) {
+            // A plain value gets the guard the program's own values get.
+            writeText(xml, f.text);
+        } else {
+            if (!f.encryption.isEmpty())
+                xml.writeAttribute(kEncryption, f.encryption);
+            if (!f.encoding.isEmpty())
+                xml.writeAttribute(kEncoding, f.encoding);
+            writeVerbatim(xml, f.text);
+        }
         xml.writeEndElement();
     }
     xml.writeEndElement();

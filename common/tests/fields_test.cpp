@@ -25,6 +25,12 @@ void checkTable(SplitRule rule, QChar sep, const std::vector<SplitCase> &cases)
         EXPECT_EQ(splitFields(line, sep, rule), expected) << "line: [" << c.line << "]";
         splitter.split(line);
         EXPECT_EQ(splitter.toStringList(), expected) << "splitter, line: [" << c.line << "]";
+        // A split limited to the first fields gives the same fields.
+        for (qsizetype k = 0; k <= expected.size() + 1; ++k) {
+            EXPECT_EQ(splitter.split(line, k), qMin(k, expected.size())) << "limit " << k << ", line: [" << c.line << "]";
+            EXPECT_EQ(splitter.toStringList(), expected.first(qMin(k, expected.size())))
+                << "limit " << k << ", line: [" << c.line << "]";
+        }
     }
 }
 
@@ -123,6 +129,8 @@ TEST(FieldSplitting, LongLinesAcrossBlockBoundaries)
         FieldSplitter splitter(u';', rule);
         splitter.split(strictLine);
         EXPECT_EQ(splitter.toStringList(), fields) << (rule == SplitRule::Loose ? "loose" : "strict");
+        EXPECT_EQ(splitter.split(strictLine, 45), 45);
+        EXPECT_EQ(splitter.toStringList(), fields.first(45)) << (rule == SplitRule::Loose ? "loose" : "strict");
     }
 
     FieldSplitter loose(u';', SplitRule::Loose);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,66 @@ TEST_F(StoreFixture, WithoutKeySecretsAreNotSavedAtAll)
     EXPECT_TRUE(back.load().isEmpty());
     EXPECT_EQ(back.value(QStringLiteral("Password")), QString());
     EXPECT_EQ(back.value(QStringLiteral("Root")), QStringLiteral("/data"));
+}
+
+namespace {
+
+// Each value of a settings file as a parser reads it: key -> its attributes
+// and its text.
+QMap<QString, QString> valuesAsRead(const QByteArray &bytes)
+{
+    QMap<QString, QString> out;
+    QXmlStreamReader xml(bytes);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("value")) {
+            const QXmlStreamAttributes a = xml.attributes();
+            out.insert(a.value(QLatin1String("key")).toString(),
+                       a.value(QLatin1String("encryption")).toString() + u'|' +
+                           a.value(QLatin1String("encoding")).toString() + u'|' + xml.readElementText());
+        } else if (xml.name() != QLatin1String("settings") && xml.name() != QLatin1String("values")) {
+            xml.skipCurrentElement();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Values the store keeps without understanding them: those of a later
+// version's keys and sealed values this key string cannot open. A CR in them
+// (a parser turns a bare CR into LF) must come back as it was, however often
+// the file is loaded and saved.
+TEST_F(StoreFixture, ValuesKeptUnreadSurviveLoadAndSaveUnchanged)
+{
+    const QByteArray file = R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings format="1">
+  <values>
+    <value key="User" encryption="secretbox">c2VhbGVk&#13;dGV4dA==</value>
+    <value key="LaterSealed" encryption="secretbox">b3RoZXI=&#13;</value>
+    <value key="LaterEncoded" encoding="zip">x&#13;y</value>
+    <value key="Later">line one&#13;
+line two&#13;end&#9;tab</value>
+  </values>
+</settings>
+)";
+    writeAll(path, file);
+    for (int round = 0; round < 2; ++round) {
+        SettingsStore s = store();
+        s.load();
+        s.save();
+    }
+    const QMap<QString, QString> before = valuesAsRead(file);
+    const QMap<QString, QString> after = valuesAsRead(readAll(path));
+    for (const char *key : {"User", "LaterSealed", "LaterEncoded"})
+        EXPECT_EQ(after.value(QLatin1String(key)), before.value(QLatin1String(key))) << key;
+
+    // A later version's plain value reaches that version as it was written.
+    QList<SettingDef> later = definitions();
+    later.append({QStringLiteral("Later"), QString()});
+    SettingsStore newer(later);
+    newer.setFileName(path);
+    newer.load();
+    EXPECT_EQ(newer.value(QStringLiteral("Later")), QStringLiteral("line one\r\nline two\rend\ttab"));
 }
 
 TEST_F(StoreFixture, DamagedFileIsMovedAsideNotOverwritten)

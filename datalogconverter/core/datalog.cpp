@@ -17,6 +17,12 @@ namespace {
 // (counting from 1) hold the date, 2 to 21 date and time.
 QStringView dateChars(QStringView line) { return line.mid(1, 10); }
 QStringView dateTimeChars(QStringView line) { return line.mid(1, 20); }
+// Date and time as a message quotes them: without the closing quote.
+QStringView quotedDateTime(QStringView line) { return line.mid(1, 19); }
+
+// The conversion reads fields up to 55 (in the newer layout); fields after
+// them are never read, so a line is split no further.
+constexpr qsizetype kFieldsRead = 56;
 
 QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
@@ -53,7 +59,7 @@ suite::DateTime GetLineTime(QStringView line)
     int minute = 0;
     if (!suite::tryToInt(parts[1], hour) || !suite::tryToInt(parts[2], minute)
         || !suite::tryEncodeTime(hour, minute, 0, 0, time))
-        throw suite::ConversionError(QStringLiteral("\"%1\" is not a valid time").arg(dateTimeChars(line)));
+        throw suite::ConversionError(QStringLiteral("\"%1\" is not a valid time").arg(quotedDateTime(line)));
     return time;
 }
 
@@ -83,12 +89,24 @@ QStringList SplitDatalogLine(QStringView line)
     return suite::splitFields(line, QLatin1Char(','), suite::SplitRule::Loose, QLatin1Char('"'));
 }
 
+DatalogFields::DatalogFields() : m_splitter(QLatin1Char(','), suite::SplitRule::Loose, QLatin1Char('"')) {}
+
+qsizetype DatalogFields::split(QStringView line) { return m_splitter.split(line, kFieldsRead); }
+
+bool DatalogFields::isDataLine() const { return m_splitter.count() > kMinDataFields; }
+
+QStringView DatalogFields::operator[](qsizetype i) const
+{
+    return i < m_splitter.count() ? m_splitter.field(i) : QStringView();
+}
+
 bool IsS0Layout(const QStringList &lines)
 {
     constexpr int kS0Field = 46;
+    DatalogFields fields;
     for (int i = 6; i <= 12 && i < lines.size(); ++i) {
-        const QStringList fields = SplitDatalogLine(lines[i]);
-        if (fields.size() > kMinDataFields && fields[kS0Field].contains(QLatin1String("S0-")))
+        fields.split(lines[i]);
+        if (fields.isDataLine() && fields[kS0Field].contains(QLatin1String("S0-")))
             return true;
     }
     return false;
@@ -126,7 +144,7 @@ Datalog ListDatalogDays(const QString &path, QStringList lines, const std::funct
             if (!day.isEmpty())
                 GetLineTime(line);
         } catch (const suite::ConversionError &e) {
-            throw DatalogError(QStringLiteral("\"%1\" is no datalog: line %2 holds %3.")
+            throw DatalogError(QStringLiteral("\"%1\" is no datalog: line %2: %3.")
                                    .arg(path)
                                    .arg(i + 1)
                                    .arg(e.message()));
@@ -137,6 +155,11 @@ Datalog ListDatalogDays(const QString &path, QStringList lines, const std::funct
         if (afterLine)
             afterLine();
     }
+    if (log.dayLines.isEmpty())
+        throw DatalogError(QStringLiteral("\"%1\" is no datalog: it holds no day; none of its lines from line %2 on "
+                                          "begins with a date.")
+                               .arg(path)
+                               .arg(kFirstDataLine + 1));
     for (const QString &day : days)
         log.days.append(day);
     log.inverterType = CleanHeaderText(log.lines[1]);

@@ -10,6 +10,7 @@
 
 #include "datetime.h"
 #include "errors.h"
+#include "fields.h"
 
 namespace dlconv {
 
@@ -58,6 +59,23 @@ QString RemoveQuotes(QStringView text);
 // value (the date and time among them) staying one field.
 QStringList SplitDatalogLine(QStringView line);
 
+// The fields of one datalog line as the conversion reads them: split by the
+// datalog's rule, but only as far as the conversion reads, so that a line of
+// millions of "," costs no more than a short one. Fields are views into the
+// line (which must outlive them); a field the line does not have is empty.
+class DatalogFields {
+public:
+    DatalogFields();
+    // Returns the number of fields split (at most 56).
+    qsizetype split(QStringView line);
+    // More than 50 fields: a data line.
+    bool isDataLine() const;
+    QStringView operator[](qsizetype i) const;
+
+private:
+    suite::FieldSplitter m_splitter;
+};
+
 // True when one of lines 6 to 12 is the column line of the newer layout: more
 // than 50 fields, field 46 holding "S0-". In that layout every field from 46
 // on stands one place later.
@@ -82,13 +100,14 @@ QStringList ReadDatalogLines(const QString &path);
 
 // Lists the days of read datalog lines. afterLine runs after each line (the
 // window lets pending events run there). Throws DatalogError when a line holds
-// a date or time that does not exist.
+// a date or time that does not exist, or when no line holds a day.
 Datalog ListDatalogDays(const QString &path, QStringList lines, const std::function<void()> &afterLine = {});
 
 // Both steps: reads a datalog and lists its days. afterLine runs after each line of the
 // listing (the window lets pending events run there). Throws DatalogError
-// when the file is too short for its header and one data line or holds a
-// date or time that does not exist, suite::FileError when it cannot be read.
+// when the file is too short for its header and one data line, holds a
+// date or time that does not exist or no day at all, suite::FileError when it
+// cannot be read.
 Datalog LoadDatalog(const QString &path, const std::function<void()> &afterLine = {});
 
 } // namespace dlconv

@@ -13,17 +13,31 @@ namespace {
 // not have read as empty.
 class DataFields {
 public:
-    explicit DataFields(QStringList fields) : m_fields(std::move(fields))
+    explicit DataFields(const DatalogFields &fields, qsizetype count)
     {
-        for (QString &f : m_fields)
-            f.remove(QLatin1Char('"'));
+        m_fields.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            m_fields.append(RemoveQuotes(fields[i]));
     }
-    qsizetype count() const { return m_fields.size(); }
     QString operator()(int i) const { return i < m_fields.size() ? m_fields[i] : QString(); }
 
 private:
     QStringList m_fields;
 };
+
+// The day energy is the sum of three fields, each of which may hold any
+// 64-bit number; a sum beyond 64 bits is no energy.
+qint64 dayEnergy(const DataFields &f, int lineIndex)
+{
+    qint64 sum = 0;
+    for (int i : {27, 28, 29}) {
+        if (__builtin_add_overflow(sum, GetIntValue(f(i)), &sum))
+            throw DatalogError(QStringLiteral("Day not converted: on line %1 of the datalog the day energy, the "
+                                              "sum of fields 27 to 29, is too large.")
+                                   .arg(lineIndex + 1));
+    }
+    return sum;
+}
 
 // The serial number fills the SERIAL column of every data line. Lumora's
 // reader also ends a field at a blank, so a blank in it would shift every
@@ -40,7 +54,7 @@ QString timeOfDay(suite::DateTime time)
     return suite::formatDateTime(u"hh:nn:ss", time);
 }
 
-QStringList dataLine(const DataFields &f, bool s0, const QString &interval, const QString &day,
+QStringList dataLine(const DataFields &f, qint64 energy, bool s0, const QString &interval, const QString &day,
                      suite::DateTime time, const QString &serial)
 {
     // In the S0 layout the inverter's tooling writes the values without the
@@ -50,7 +64,6 @@ QStringList dataLine(const DataFields &f, bool s0, const QString &interval, cons
     auto integer = [&](int i) { return GetIntegerPart(f(i)); };
     auto integerStd = [&](int i) { return s0 ? f(i) : GetIntegerPart(f(i)); };
     const QString frequency = s0 ? StripLastChars(f(35), 1) : StripLastChars(f(35), 4);
-    const qint64 energy = GetIntValue(f(27)) + GetIntValue(f(28)) + GetIntValue(f(29));
 
     return {
         interval,                                    // INTERVAL
@@ -133,9 +146,11 @@ qint64 GetIntValue(QStringView text)
 
 QString FormatKWh(qint64 wh)
 {
-    // The sign stays in front: the digits alone are padded and split.
+    // The sign stays in front: the digits alone are padded and split. The
+    // magnitude is taken unsigned, since the smallest value has no positive
+    // counterpart.
     const bool negative = wh < 0;
-    QString digits = QString::number(negative ? -wh : wh);
+    QString digits = QString::number(negative ? quint64(0) - quint64(wh) : quint64(wh));
     if (digits.size() < 4)
         digits = QString(4 - digits.size(), QLatin1Char('0')) + digits;
     digits.insert(digits.size() - 3, QLatin1Char('.'));
@@ -183,13 +198,16 @@ DayFile BuildDayFile(const Datalog &log, const QString &day, const QString &acco
               << df::definitionLine(serial, log.inverterType) << df::kDefEnd << df::kDataStart << df::kColumnLine;
 
     const QString interval = FindInterval(log, day);
+    DatalogFields split;
     for (int i : log.dayLines.value(day)) {
-        const DataFields fields(SplitDatalogLine(log.lines[i]));
-        if (fields.count() <= kMinDataFields)
+        const qsizetype count = split.split(log.lines[i]);
+        if (!split.isDataLine())
             continue;
+        const DataFields fields(split, count);
         suite::DateTime time = 0.0;
         tryLineTime(log.lines[i], time);
-        out.lines << dataLine(fields, log.s0Layout, interval, day, time, serial).join(df::kSeparator);
+        out.lines << dataLine(fields, dayEnergy(fields, i), log.s0Layout, interval, day, time, serial)
+                         .join(df::kSeparator);
         ++out.dataLineCount;
     }
     out.lines << df::kDataEnd;

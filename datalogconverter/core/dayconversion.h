@@ -40,6 +40,7 @@ struct DayFile {
 };
 
 // The datawarehouse day file of one day ("yyyy-mm-dd") of the datalog.
+// Throws DatalogError when a line's day energy does not fit in 64 bits.
 DayFile BuildDayFile(const Datalog &log, const QString &day, const QString &account);
 
 } // namespace dlconv

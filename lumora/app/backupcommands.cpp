@@ -63,6 +63,9 @@ void BackupCommands::btnLoadClick()
 {
     Ui::TForm1 &ui = *m_form.ui;
     const suite::BusyCursor busy;
+    // A load that fails in any step, the evaluation included, leaves the
+    // lists as they were.
+    const lumora::DataModel before = m_form.Model;
     // The next reading pass reads every day file again.
     m_form.Model.ReadFileList.clear();
     setRestoreMode(false);
@@ -77,6 +80,7 @@ void BackupCommands::btnLoadClick()
             w->setEnabled(true);
         m_form.ShowPageHint();
     } catch (const std::exception &e) {
+        m_form.Model = before;
         const QString text = QString(lumora::res::rsnotfound).replace(QStringLiteral("%s"), lumora::kRawDataFileName);
         m_form.setStatusText(2, text);
         m_form.protocol(text);
@@ -119,8 +123,14 @@ void BackupCommands::btnTagClick()
     // An error below ends the command with restore mode still off.
     setRestoreMode(false);
     const suite::BusyCursor busy;
-    lumora::LoadBackup(m_form.Model, path);
-    m_form.evaluationPage->EvaluateAndPublish(false);
+    const lumora::DataModel before = m_form.Model;
+    try {
+        lumora::LoadBackup(m_form.Model, path);
+        m_form.evaluationPage->EvaluateAndPublish(false);
+    } catch (...) {
+        m_form.Model = before;
+        throw;
+    }
     setRestoreMode(true);
     ui.pcMain->setCurrentIndex(kDayPage);
     m_form.ShowPageHint();

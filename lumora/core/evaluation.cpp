@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumora {
 
 namespace {
@@ -18,7 +22,7 @@ namespace {
 // not resource texts.
 const QString kFileBroken = QStringLiteral("Datei defekt");
 const QString kHistLineBroken = QStringLiteral("(1) Eingabedatei defekt, Zeile ");
-const QString kSampleLineBroken = QStringLiteral("(2) Eingabedatei defekt, Zeile ");
+const QString kSampleLineBroken = QStringLiteral("(2) Eingabedatei defekt, ");
 const QString kDaysRecordedBy = QStringLiteral(" Tage aufgezeichnet durch ");
 
 // A string counts as producing above this AC power (W).
@@ -26,39 +30,81 @@ constexpr int kProductivePower = 100;
 
 constexpr qsizetype kPrefetchAhead = 16;
 
-// The first fields of a sample or summary line, split with the loose rule (a
+// The number of ";" in a text, or -1 when it holds a blank or a quote (the
+// loose rule then needs the general splitter). Eight characters at a time
+// where the CPU allows: every sample is counted on every evaluation.
+qsizetype countSeparators(const char16_t *p, qsizetype n)
+{
+    qsizetype count = 0;
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    const __m128i separator = _mm_set1_epi16(short(u';'));
+    const __m128i quote = _mm_set1_epi16(short(u'"'));
+    const __m128i blank = _mm_set1_epi16(short(u' '));
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 8 <= n; k += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
+        // unsigned c - ' ' saturates to 0 exactly for c <= ' '
+        const __m128i odd = _mm_or_si128(_mm_cmpeq_epi16(a, quote), _mm_cmpeq_epi16(_mm_subs_epu16(a, blank), zero));
+        if (_mm_movemask_epi8(odd) != 0)
+            return -1;
+        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(a, separator)))) / 2;
+    }
+#endif
+    for (; k < n; ++k) {
+        if (p[k] <= u' ' || p[k] == u'"')
+            return -1;
+        if (p[k] == u';')
+            ++count;
+    }
+    return count;
+}
+
+// The fields of a sample or summary line, split with the loose rule (a
 // blank also ends a field). Lines the readers write hold neither blanks nor
 // quotes; for them the loose rule is a plain cut at ";", done here without
 // the general splitter, since the evaluation walks every sample on every read.
 class LineFields {
 public:
-    // Splits the line so that fields 0 .. need-1 can be asked for; returns
-    // false when the line has fewer.
-    bool split(QStringView line, int need)
+    // Splits a record so that fields 0 .. need-1 can be asked for, and checks
+    // that it has exactly fieldCount fields (at most 16); throws
+    // suite::FieldError otherwise.
+    void splitRecord(QStringView line, int fieldCount, int need)
     {
         m_general = false;
-        need = qMin(need, kMaxFields);
         const qsizetype n = line.size();
-        const QChar *chars = line.data();
+        const char16_t *chars = line.utf16();
         int count = 0;
+        qsizetype i = 0;
         if (n > 0) {
             qsizetype start = 0;
-            for (qsizetype i = 0;; ++i) {
-                const char16_t c = i < n ? chars[i].unicode() : u';';
+            for (;; ++i) {
+                const char16_t c = i < n ? chars[i] : u';';
                 if (c == u';') {
                     m_quick[count++] = QStringView(chars + start, i - start);
                     if (count >= need || i >= n)
                         break;
                     start = i + 1;
                 } else if (c <= u' ' || c == u'"') {
-                    m_general = true;
-                    count = int(qMin<qsizetype>(m_splitter.split(line), kMaxFields));
+                    count = -1;
                     break;
                 }
             }
         }
-        m_count = count;
-        return count >= need;
+        if (count == need && i < n) {
+            // The fields after those asked for are only counted.
+            const qsizetype separators = countSeparators(chars + i + 1, n - i - 1);
+            count = separators < 0 ? -1 : int(qMin<qsizetype>(need + 1 + separators, fieldCount + 1));
+        }
+        if (count < 0) {
+            m_general = true;
+            // One field more than the record has tells a broken one; the rest
+            // of a long line is never split.
+            count = int(m_splitter.split(line, fieldCount + 1));
+        }
+        m_count = qMin(count, m_general ? kMaxFields : need);
+        if (count != fieldCount)
+            throw suite::FieldError(QStringLiteral("%1 fields where a record has %2").arg(count).arg(fieldCount));
     }
 
     QStringView operator[](int i) const
@@ -85,6 +131,18 @@ int monthOf(QStringView date)
     if (month < 1 || month > 12)
         throw suite::ConversionError(QStringLiteral("\"%1\" is an invalid month").arg(text));
     return month;
+}
+
+// A broken sample is named by its date and time, which the owner finds in
+// the day view and in the day file it came from; its number in the sample
+// list is a line of no file once several day files were read. Only a line
+// without a date and time that exist is named by that number.
+QString brokenSample(QStringView line, qsizetype index)
+{
+    if (StartsWithSampleDateAndTime(line))
+        return kSampleLineBroken + QStringLiteral("Messwert vom ") + line.left(10).toString() + u' ' +
+               line.mid(11, 5).toString();
+    return kSampleLineBroken + QStringLiteral("Messwert Nr. ") + QString::number(index + 1);
 }
 
 // Two dates lie in the same calendar month. The year counts too: data that
@@ -195,7 +253,7 @@ ActiveStrings FindActiveStrings(const QStringList &rawData, ReportSink &sink)
     LineFields fields;
     for (qsizetype i = rawData.size() - 1; i >= 0; --i) {
         try {
-            fields.split(rawData[i], record::U_DC_3 + 1);
+            fields.splitRecord(rawData[i], record::RawFieldCount, record::U_DC_3 + 1);
             if (suite::toInt(fields[record::P_AC]) <= kProductivePower)
                 continue;
             // All three voltages are taken before any is applied, so that a
@@ -259,7 +317,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
         for (qsizetype i = 0; i < daysHist.size(); ++i) {
             const QString &line = daysHist[i];
             try {
-                fields.split(line, record::HistYield + 1);
+                fields.splitRecord(line, record::HistFieldCount, record::HistYield + 1);
                 t.PeakPowerMax = qMax(t.PeakPowerMax, suite::toInt(fields[record::HistPeak]));
                 const qint64 yield = CorrectedDayYield(suite::toInt(fields[record::HistYield]), korrE);
                 // The month closes only once the line is known to be good, so
@@ -304,7 +362,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
         if (dates.isEmpty() || dates.last() != date)
             dates.append(date.toString());
         try {
-            fields.split(line, record::E_DAY + 1);
+            fields.splitRecord(line, record::RawFieldCount, record::E_DAY + 1);
             const int power = suite::toInt(fields[record::P_AC]);
             const int energy = suite::toInt(fields[record::E_DAY]);
             t.PeakPowerMax = qMax(t.PeakPowerMax, power);
@@ -343,7 +401,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
             t.BestDayYield = qMax<qint64>(t.BestDayYield, energy);
             dayEnergy = qMax<qint64>(dayEnergy, energy);
         } catch (const suite::Error &) {
-            sink.reportError(kSampleLineBroken + QString::number(i + 1));
+            sink.reportError(brokenSample(line, i));
         }
     }
     if (logTargets)

@@ -33,6 +33,10 @@ int SumSollertrag(const QStringList &cells);
 // before the last d: ("5", 3) gives "0.005", ("5001", 2) gives "50.01".
 QString FormatFixedPoint(const QString &digits, int decimals, QChar separator = QLatin1Char('.'));
 
+// Whether a sample line begins with its date and time, "YYYY-MM-DD;hh:mm;",
+// and both exist.
+bool StartsWithSampleDateAndTime(QStringView line);
+
 // RawData index of the first line of the first date that starts with the key;
 // 0 when there is none.
 int FindDayIndex(const QStringList &dayIndex, QStringView key);

@@ -1,6 +1,8 @@
 #include "rawstate.h"
 
+#include "datetime.h"
 #include "errors.h"
+#include "helpers.h"
 #include "readingrun.h"
 #include "texts.h"
 #include "textfile.h"
@@ -37,6 +39,51 @@ bool reportedSave(ReportSink &sink, const std::function<void()> &save, const QSt
     return true;
 }
 
+// Printable text of a broken line for a message; a line of a damaged file
+// may hold anything.
+QString quoted(QStringView text)
+{
+    QString out;
+    for (QChar c : text.left(40))
+        out += c.isPrint() ? c : QChar(u'?');
+    return u'"' + out + (text.size() > 40 ? QStringLiteral("...\"") : QStringLiteral("\""));
+}
+
+[[noreturn]] void refuseLine(const QString &path, qsizetype index, const QString &why)
+{
+    throw suite::FileError(QStringLiteral("\"%1\", line %2: %3").arg(path).arg(index + 1).arg(why));
+}
+
+// Every sample begins with its date and time, "YYYY-MM-DD;hh:mm;"; the views
+// take them from these places. One that does not exist makes the file no
+// raw state of this program.
+void checkSampleLines(const QStringList &lines, const QString &path)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!StartsWithSampleDateAndTime(lines[i]))
+            refuseLine(path, i, quoted(QStringView(lines[i]).left(17)) +
+                                    QStringLiteral(" is no date and time that exist (\"YYYY-MM-DD;hh:mm;\")"));
+    }
+}
+
+// A day summary holds the day and the times of its first and last
+// productive sample.
+void checkSummaryLines(const QStringList &lines, const QString &path)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringView line = lines[i];
+        if (!suite::isDateText(line.left(10)) || line.size() <= 10 || line[10] != u';')
+            refuseLine(path, i, quoted(line.left(10)) + QStringLiteral(" is no date that exists"));
+        int f = 0;
+        for (const QStringView field : line.tokenize(u';')) {
+            if ((f == record::HistFirst || f == record::HistLast) && !suite::isTimeText(field))
+                refuseLine(path, i, quoted(field) + QStringLiteral(" is no time of day"));
+            if (++f > record::HistLast)
+                break;
+        }
+    }
+}
+
 } // namespace
 
 bool EnoughSamplesToSave(const DataModel &model, ReportSink &sink)
@@ -68,11 +115,15 @@ bool SaveRawData(const DataModel &model, const QString &programDirectory, Report
 void LoadRawData(DataModel &model, const QString &programDirectory)
 {
     const QDir dir(programDirectory);
-    QStringList raw = suite::readTextLines(dir.filePath(kRawDataFileName));
+    const QString rawPath = dir.filePath(kRawDataFileName);
+    QStringList raw = suite::readTextLines(rawPath);
+    checkSampleLines(raw, rawPath);
     QStringList hist;
     const QString histPath = dir.filePath(kDaysHistFileName);
-    if (QFileInfo(histPath).isFile())
+    if (QFileInfo(histPath).isFile()) {
         hist = suite::readTextLines(histPath);
+        checkSummaryLines(hist, histPath);
+    }
     model.RawData = std::move(raw);
     model.DaysHist = std::move(hist);
 }
@@ -108,7 +159,9 @@ bool SaveBackup(const DataModel &model, const QString &dataDirectory, ReportSink
 
 void LoadBackup(DataModel &model, const QString &path)
 {
-    model.RawData = suite::readTextLines(path);
+    QStringList raw = suite::readTextLines(path);
+    checkSampleLines(raw, path);
+    model.RawData = std::move(raw);
 }
 
 } // namespace lumora

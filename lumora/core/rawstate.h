@@ -31,8 +31,9 @@ bool SaveRawData(const DataModel &model, const QString &programDirectory, Report
 
 // Loads "rawdata.csv" and, when present, "arch_days_hist.csv" of the program
 // directory into the sample list and the day summaries (which are emptied
-// when the file is absent). The lists change only when everything was read.
-// Throws FileError.
+// when the file is absent). The lists change only when everything was read
+// and every line's date and time exist. Throws FileError naming the file and
+// the line.
 void LoadRawData(DataModel &model, const QString &programDirectory);
 
 // Backup file names for a day: "YYYYMMDD_rawdata.csv" and
@@ -48,7 +49,7 @@ bool SaveBackup(const DataModel &model, const QString &dataDirectory, ReportSink
 
 // Replaces the sample list by the lines of a backup file; the day summaries
 // and the list of read files stay. The list changes only when the file was
-// read. Throws FileError.
+// read and every line's date and time exist. Throws FileError.
 void LoadBackup(DataModel &model, const QString &path);
 
 } // namespace lumora

@@ -125,7 +125,9 @@ TEST(DatalogLoad, RefusesFilesThatAreNoDatalog)
         {"header only", header, "has 8 lines"},
         {"no date", header + QStringList{"\"05-03-2024 10:00:00\",1", "\"30-02-2024 10:00:00\",1"}, "line 10"},
         {"no number", header + QStringList{"\"xx-03-2024 10:00:00\",1"}, "line 9"},
-        {"no time", header + QStringList{"\"05-03-2024 24:00:00\",1"}, "line 9"},
+        {"no time", header + QStringList{"\"05-03-2024 24:00:00\",1"},
+         "line 9: \"05-03-2024 24:00:00\" is not a valid time."},
+        {"no dated line", header + QStringList(12, QString()), "holds no day"},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -138,5 +140,9 @@ TEST(DatalogLoad, RefusesFilesThatAreNoDatalog)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.why))) << c.name << ": " << e.what();
         }
     }
+    // A file of nothing but carriage returns splits into empty lines.
+    const QString path = dir.filePath(QStringLiteral("crs.csv"));
+    suite::writeFileBytes(path, QByteArray(20, '\r'));
+    EXPECT_THROW(LoadDatalog(path), DatalogError);
     EXPECT_THROW(LoadDatalog(dir.filePath(QStringLiteral("missing.csv"))), suite::FileError);
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace dlconv;
 using dlconv::test::dataPath;
 using dlconv::test::sameLines;
@@ -56,6 +58,8 @@ TEST(DayConversionValues, FormatKWh)
         {0, "0.000"},     {5, "0.005"},     {12, "0.012"},     {999, "0.999"},
         {1000, "1.000"},  {2500, "2.500"},  {12345, "12.345"}, {5000000000LL, "5000000.000"},
         {-5, "-0.005"},   {-2500, "-2.500"},
+        {std::numeric_limits<qint64>::min(), "-9223372036854775.808"},
+        {std::numeric_limits<qint64>::max(), "9223372036854775.807"},
     };
     for (const auto &[wh, text] : cases)
         EXPECT_EQ(FormatKWh(wh), QString::fromUtf8(text)) << wh;
@@ -162,4 +166,50 @@ TEST(DayConversion, EmptyDayAndDayWithoutData)
     EXPECT_EQ(empty.lines.first(), QStringLiteral("20240309;000000;account;TLX 8k;+0100"));
     EXPECT_EQ(empty.lines[5], suite::dayfile::kColumnLine);
     EXPECT_EQ(empty.lines.last(), QStringLiteral("[wr_ende]"));
+}
+
+// A day energy whose three parts add up beyond 64 bits is an error of its
+// line; the day is not converted. Parts that fit convert as before.
+TEST(DayConversion, EnergyThatDoesNotFitIsAnErrorOfItsLine)
+{
+    const auto line = [](const char *f27, const char *f28, const char *f29) {
+        QStringList fields(56, QStringLiteral("1"));
+        fields[0] = QStringLiteral("\"05-03-2024 10:00:00\"");
+        fields[27] = QString::fromUtf8(f27);
+        fields[28] = QString::fromUtf8(f28);
+        fields[29] = QString::fromUtf8(f29);
+        return fields.join(u',');
+    };
+    struct Case {
+        const char *f27, *f28, *f29;
+        const char *energy; // E_DAY written, or nullptr for an error
+    } cases[] = {
+        {"9223372036854775807", "1", "0", nullptr},
+        {"9223372036854775807", "0", "1", nullptr},
+        {"-9223372036854775808", "-1", "0", nullptr},
+        {"9223372036854775807", "0", "0", "9223372036854775.807"},
+        {"-9223372036854775808", "0", "0", "-9223372036854775.808"},
+        {"9223372036854775807", "-1", "1", "9223372036854775.807"},
+        {"1200", "1300.5", "x", "2.500"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("datalog.csv"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.f27) + " " + c.f28 + " " + c.f29);
+        suite::writeTextLines(path, {"1", "TLX", "h2", "h3", "h4", "h5", "h6", "h7",
+                                     "\"05-03-2024 09:55:00\",1", line(c.f27, c.f28, c.f29)});
+        const Datalog log = LoadDatalog(path);
+        if (!c.energy) {
+            try {
+                BuildDayFile(log, QStringLiteral("2024-03-05"), QStringLiteral("pv"));
+                ADD_FAILURE() << "converted";
+            } catch (const DatalogError &e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("line 10"))) << e.what();
+            }
+            continue;
+        }
+        const DayFile file = BuildDayFile(log, QStringLiteral("2024-03-05"), QStringLiteral("pv"));
+        ASSERT_EQ(file.dataLineCount, 1);
+        EXPECT_EQ(file.lines[6].split(u';').value(4), QString::fromUtf8(c.energy));
+    }
 }

@@ -95,6 +95,40 @@ private Q_SLOTS:
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
     }
 
+    // A raw state that fails in any step of its load, the evaluation
+    // included, leaves the lists as they were.
+    void failedLoadChangesNothing()
+    {
+        struct Case {
+            const char *name;
+            QByteArray raw;
+            const char *peak;
+        } cases[] = {
+            {"carriage returns only", "\r\r\r\r", "4231"},
+            {"garbage first line", "garbage\n2024-06-12;08:00;1200;0;20;0;0;0;0;0;0;230;5000;300;2000;0\n", "4231"},
+            {"evaluation fails", "2024-06-12;08:00;1200;0;20;0;0;0;0;0;0;230;5000;300;2000;0\n"
+                                 "2024-06-12;08:05;1200;100;20;0;0;0;0;0;0;230;5000;300;2000;0\n", "x"},
+        };
+        for (const Case &c : cases) {
+            WindowFixture f;
+            readFixture(f);
+            QTemporaryDir program;
+            f.window().backupCommands->programDirectory = program.path();
+            suite::writeFileBytes(QDir(program.path()).filePath(QStringLiteral("rawdata.csv")), c.raw);
+            f.ui().edPeak->setText(QString::fromUtf8(c.peak));
+            const lumora::DataModel before = f.window().Model;
+
+            f.ui().btnLoad->setEnabled(true);
+            f.ui().btnLoad->click();
+            QVERIFY2(f.window().statusText(2) == QStringLiteral("rawdata.csv nicht gefunden!"), c.name);
+            QVERIFY2(f.window().Model.RawData == before.RawData, c.name);
+            QVERIFY2(f.window().Model.DaysHist == before.DaysHist, c.name);
+            QVERIFY2(f.window().Model.ReadFileList == before.ReadFileList, c.name);
+            QVERIFY2(f.window().Model.DayIndex == before.DayIndex, c.name);
+            QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        }
+    }
+
     void backupRestoresADay()
     {
         WindowFixture f;

@@ -280,11 +280,48 @@ TEST(Evaluation, BrokenSampleLine)
                      sample("2024-07-03", "12:00", 2000, 4000)};
     RecordingSink sink;
     const EvaluationResult r = EvaluateAndPublish(model, plantSettings(), sink);
-    EXPECT_EQ(sink.takeErrors(), QStringList{QStringLiteral("(2) Eingabedatei defekt, Zeile 2")});
+    EXPECT_EQ(sink.takeErrors(), QStringList{QStringLiteral("(2) Eingabedatei defekt, Messwert vom 2024-07-02 12:00")});
     EXPECT_EQ(r.dayKeys, (QStringList{"2024-07-01", "2024-07-02", "2024-07-03"}));
     EXPECT_EQ(model.DayIndex, (QStringList{"2024-07-010", "2024-07-032"}));
     EXPECT_EQ(r.totals.TotalYield, 9000);
     EXPECT_EQ(r.totals.DayCount, 2);
+}
+
+// A record is 16 fields (a summary 5); one with more or fewer is reported
+// and adds nothing. The message names the sample by its date and time, or by
+// its number when it has none.
+TEST(Evaluation, RecordsWithTheWrongFieldCount)
+{
+    const QString good = sample("2024-07-02", "12:00", 3000, 9000);
+    struct Case {
+        const char *name;
+        QString sampleLine;
+        QString histLine;
+        const char *error;
+    } cases[] = {
+        {"15 fields", good.left(good.lastIndexOf(u';')), {}, "(2) Eingabedatei defekt, Messwert vom 2024-07-02 12:00"},
+        {"17 fields", good + QStringLiteral(";0"), {}, "(2) Eingabedatei defekt, Messwert vom 2024-07-02 12:00"},
+        {"trailing separator", good + u';', {}, "(2) Eingabedatei defekt, Messwert vom 2024-07-02 12:00"},
+        {"blank inside a field", QString(good).replace(QStringLiteral(";35;"), QStringLiteral(";3 5;")), {},
+         "(2) Eingabedatei defekt, Messwert vom 2024-07-02 12:00"},
+        {"no date", QStringLiteral("garbage"), {}, "(2) Eingabedatei defekt, Messwert Nr. 2"},
+        {"summary of 4 fields", {}, QStringLiteral("2024-06-30;3000;9000;08:00"), "(1) Eingabedatei defekt, Zeile 2"},
+        {"summary of 6 fields", {}, QStringLiteral("2024-06-30;3000;9000;08:00;18:00;0"),
+         "(1) Eingabedatei defekt, Zeile 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataModel model;
+        model.RawData = {sample("2024-07-01", "12:00", 3000, 5000), c.sampleLine.isNull() ? good : c.sampleLine,
+                         sample("2024-07-03", "12:00", 2000, 4000)};
+        model.DaysHist = {QStringLiteral("2024-06-29;3000;7000;08:00;18:00"),
+                          c.histLine.isNull() ? QStringLiteral("2024-06-30;3000;6000;08:00;18:00") : c.histLine};
+        RecordingSink sink;
+        const EvaluationResult r = EvaluateAndPublish(model, plantSettings(), sink);
+        EXPECT_EQ(sink.takeErrors(), QStringList{QString::fromUtf8(c.error)});
+        // 7000 + 6000 archived, 5000 + 9000 + 4000 sampled, less the broken line.
+        EXPECT_EQ(r.totals.TotalYield, c.sampleLine.isNull() ? 7000 + 5000 + 9000 + 4000 : 7000 + 6000 + 5000 + 4000);
+    }
 }
 
 // Fewer than two samples: nothing happens, the day index stays.

@@ -138,3 +138,57 @@ TEST(Backup, DatedYesterdayInTheDataDirectory)
     EXPECT_FALSE(SaveBackup(model, QString(), sink));
     EXPECT_EQ(sink.status[2], res::msgnosave);
 }
+
+// A raw state or backup with a date or time that does not exist is refused
+// as a whole: the message names the file and the line, and the lists keep
+// what they held.
+TEST(RawState, ImpossibleDatesAndTimesRefuseTheWholeFile)
+{
+    const QByteArray good = "2012-05-01;10:00;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n";
+    struct Case {
+        const char *name;
+        QByteArray raw;
+        QByteArray hist;  // empty: no summary file
+        const char *file; // the file the message names
+        int line;
+    } cases[] = {
+        {"31 February", good + "2012-02-31;10:05;100;60;20;0;0;0;0;0;0;230;5000;300;2000;0\n", {}, "rawdata.csv", 2},
+        {"bytes that are no digits", "2012-05-\xff\xfe;10:00;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n", {},
+         "rawdata.csv", 1},
+        {"carriage returns only", "\r\r\r\r", {}, "rawdata.csv", 1},
+        {"garbage first line", "garbage\n" + good, {}, "rawdata.csv", 1},
+        {"hour 24", good + good + "2012-05-01;24:00;0;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n", {}, "rawdata.csv", 3},
+        {"minute 60", "2012-05-01;10:60;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n", {}, "rawdata.csv", 1},
+        {"date and time run together", "2012-05-0110:00;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n", {},
+         "rawdata.csv", 1},
+        {"summary of 29 February 2023", good, "2023-02-28;3650;21480;07:05;18:40\n2023-02-29;3650;21480;07:05;18:40\n",
+         "arch_days_hist.csv", 2},
+        {"summary time 25:00", good, "2023-02-28;3650;21480;25:00;18:40\n", "arch_days_hist.csv", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        suite::writeFileBytes(dir.filePath(QStringLiteral("rawdata.csv")), c.raw);
+        if (!c.hist.isEmpty())
+            suite::writeFileBytes(dir.filePath(QStringLiteral("arch_days_hist.csv")), c.hist);
+        DataModel model;
+        model.RawData = {QStringLiteral("kept")};
+        model.DaysHist = kHist;
+        try {
+            LoadRawData(model, dir.path());
+            ADD_FAILURE() << "loaded";
+        } catch (const suite::FileError &e) {
+            EXPECT_TRUE(e.message().contains(dir.filePath(QString::fromUtf8(c.file)) + QStringLiteral("\", line ") +
+                                             QString::number(c.line) + u':'))
+                << e.what();
+        }
+        EXPECT_EQ(model.RawData, QStringList{"kept"});
+        EXPECT_EQ(model.DaysHist, kHist);
+
+        if (!c.hist.isEmpty())
+            continue;
+        // The same lines as a backup.
+        EXPECT_THROW(LoadBackup(model, dir.filePath(QStringLiteral("rawdata.csv"))), suite::FileError);
+        EXPECT_EQ(model.RawData, QStringList{"kept"});
+    }
+}
