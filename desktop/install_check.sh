@@ -37,9 +37,16 @@ for entry in lumora:Lumora datalogconverter:DatalogConverter stashlog:Stashlog; 
   fi
 done
 
-# Lumora ends by itself with "stop"; the two small programs run until they
-# are ended: still running after a few seconds counts as started.
-"$prefix/$bindir/Lumora" -s -n || fail "installed Lumora -s -n ended with status $?"
+# Lumora ends by itself with "stop": with no data directory set yet its pass
+# finds nothing, which it reports with status 2 (an error would be 1, a crash
+# something else). The two small programs run until they are ended: still
+# running after a few seconds counts as started.
+stop_run() {
+  local status=0
+  "$1" -s -n 2>/dev/null || status=$?
+  [ "$status" -eq 2 ] || fail "$1 -s -n ended with status $status, not 2 (nothing found)"
+}
+stop_run "$prefix/$bindir/Lumora"
 for program in DatalogConverter Stashlog; do
   status=0
   timeout 5 "$prefix/$bindir/$program" || status=$?
@@ -66,7 +73,7 @@ if [ -f "$key" ]; then
   [ "$(stat -c %a "$key")" = 600 ] || fail "$key is readable by others"
   cp "$key" "$work/key.before"
   install_to "$work/second"
-  "$work/second/$bindir/Lumora" -s -n || fail "reinstalled Lumora -s -n ended with status $?"
+  stop_run "$work/second/$bindir/Lumora"
   cmp -s "$key" "$work/key.before" || fail "reinstalling changed the settings key"
 else
   fail "Lumora made no settings key $key"
