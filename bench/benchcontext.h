@@ -15,18 +15,18 @@ namespace bench {
 
 struct BenchContext {
     QString dir;
-    QStringList files;     // full paths, sorted by name, matching the filter
-    QString filter;        // the file-name filter given (empty: every file)
+    QStringList files; // full paths, sorted by name, matching the filter
+    QString filter;    // the file-name filter given (empty: every file)
     int inverterType = 0;
     bool noReduction = false;
-    QString dumpPath;      // empty: no dump
+    QString dumpPath; // empty: no dump
     lumora::DataModel model;
     lumora::NullSink sink;
     // Seconds taken by each timed step, by step name; later steps relate
     // their time to earlier ones (the reader to the plain byte read).
     QMap<QString, double> seconds;
     QMap<QString, double> cpuSeconds;
-    qint64 bytes = 0;      // bytes of all files, found by the byte read
+    qint64 bytes = 0; // bytes of all files, found by the byte read
 };
 
 // Prints one figure per line, label and value in columns.

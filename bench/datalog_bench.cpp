@@ -74,7 +74,10 @@ int main(int argc, char **argv)
         int lines = 0;
         for (const QString &day : log.days)
             lines += dlconv::BuildDayFile(log, day, QStringLiteral("pv")).dataLineCount;
-        outcome = QStringLiteral("load %1 s, %2 days, %3 data lines").arg(loadSeconds, 0, 'f', 2).arg(log.days.size()).arg(lines);
+        outcome = QStringLiteral("load %1 s, %2 days, %3 data lines")
+                      .arg(loadSeconds, 0, 'f', 2)
+                      .arg(log.days.size())
+                      .arg(lines);
     } catch (const suite::Error &e) {
         outcome = QStringLiteral("refused: ") + e.message().left(120);
     }

@@ -91,7 +91,10 @@ void appendf(std::string &out, const char *format, double value)
     out.append(buf, size_t(n));
 }
 
-void appendInt(std::string &out, long value) { out += std::to_string(value); }
+void appendInt(std::string &out, long value)
+{
+    out += std::to_string(value);
+}
 
 // One data line of 37 fields in the order of the column line.
 struct Sample {
@@ -99,7 +102,7 @@ struct Sample {
     int minuteOfDay = 0;
     int interval = 300;
     bool night = false;
-    double power = 0; // W
+    double power = 0;     // W
     double dayEnergy = 0; // Wh as the inverter reports it
     int temperature = 20;
     int gridVoltage = 230;
@@ -302,7 +305,8 @@ int main(int argc, char **argv)
     try {
         for (QDate d = opt.start; d < end; d = d.addDays(1)) {
             const std::string text = plant.dayFile(d, opt.account, opt.intervalMinutes);
-            const QString name = opt.account + QLatin1Char('-') + d.toString(QStringLiteral("yyMMdd")) + QStringLiteral("235500");
+            const QString name =
+                opt.account + QLatin1Char('-') + d.toString(QStringLiteral("yyMMdd")) + QStringLiteral("235500");
             suite::writeFileBytes(QDir(opt.dir).filePath(name), QByteArray::fromStdString(text));
             ++files;
             bytes += qint64(text.size());

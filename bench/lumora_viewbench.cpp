@@ -80,8 +80,7 @@ void monthAndYearViews(TForm1 &form)
     figure(QStringLiteral("month redraw, newest"), medianMs(9, [&] { form.DrawMonthChart(); }), 2,
            QStringLiteral("ms"));
     form.ui->pcMain->setCurrentIndex(2);
-    figure(QStringLiteral("year redraw, newest"), medianMs(9, [&] { form.DrawYearChart(); }), 2,
-           QStringLiteral("ms"));
+    figure(QStringLiteral("year redraw, newest"), medianMs(9, [&] { form.DrawYearChart(); }), 2, QStringLiteral("ms"));
 }
 
 // Statistics page: every view on the whole data, shown on its page.
@@ -91,8 +90,8 @@ void statisticsViews(TForm1 &form)
     form.ui->TrackBar1->setValue(2); // the histogram step as the settings' default has it
     for (int view = 0; view < lumora::kStatViewCount; ++view) {
         form.ui->rgAuswertung->setItemIndex(view); // redraws once
-        figure(QStringLiteral("statistics redraw, view %1").arg(view),
-               medianMs(5, [&] { form.DrawStatistics(); }), 2, QStringLiteral("ms"));
+        figure(QStringLiteral("statistics redraw, view %1").arg(view), medianMs(5, [&] { form.DrawStatistics(); }), 2,
+               QStringLiteral("ms"));
     }
 }
 

@@ -25,8 +25,7 @@ QStringList dayIndexOf(const QStringList &rawData)
 }
 
 // Median of five drawings, with the points of the last one.
-double timedDrawing(const lumora::DataModel &model, const lumora::ComparisonInput &in, qsizetype &points,
-                    double &cpu)
+double timedDrawing(const lumora::DataModel &model, const lumora::ComparisonInput &in, qsizetype &points, double &cpu)
 {
     std::vector<double> wall, cpuTimes;
     for (int run = 0; run < 5; ++run) {

@@ -56,16 +56,19 @@ void stepMonthYearViews(BenchContext &ctx)
     figure(QStringLiteral("month redraw, newest"), newestMonth, 3, QStringLiteral("ms"));
     figure(QStringLiteral("  its day bars"), qint64(bars));
     month.month = evaluated.monthKeys.isEmpty() ? QString() : evaluated.monthKeys.first();
-    figure(QStringLiteral("month redraw, oldest"), meanMilliseconds([&] { lumora::ComputeMonthView(model, month); }), 3, QStringLiteral("ms"));
+    figure(QStringLiteral("month redraw, oldest"), meanMilliseconds([&] { lumora::ComputeMonthView(model, month); }), 3,
+           QStringLiteral("ms"));
 
     year.year = evaluated.shownYear;
-    figure(QStringLiteral("year redraw, newest"), meanMilliseconds([&] { lumora::ComputeYearView(model, year); }), 3, QStringLiteral("ms"));
+    figure(QStringLiteral("year redraw, newest"), meanMilliseconds([&] { lumora::ComputeYearView(model, year); }), 3,
+           QStringLiteral("ms"));
     // A full year in the middle of the samples, so that the scan starts
     // through the day index and ends at the next year.
     const QStringList &years = evaluated.yearKeys;
     year.year = years.isEmpty() ? QString() : years[years.size() / 2];
     figure(QStringLiteral("year redraw, ") + year.year,
-           meanMilliseconds([&] { bars = lumora::ComputeYearView(model, year).monthBars.size(); }), 3, QStringLiteral("ms"));
+           meanMilliseconds([&] { bars = lumora::ComputeYearView(model, year).monthBars.size(); }), 3,
+           QStringLiteral("ms"));
     figure(QStringLiteral("  its month bars"), qint64(bars));
 }
 

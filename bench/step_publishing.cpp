@@ -45,9 +45,9 @@ void stepPublishing(BenchContext &ctx)
     suite::writeByteLines(config.htmlPath, page);
 
     Stopwatch watch;
-    const QStringList written = lumora::WritePortalBaseVars(config, plant, ctx.sink) +
-                                lumora::WritePortalFiles(config, result.portalMonthLines, result.portalDayLines,
-                                                         model.RawData, result.strings.count, today, ctx.sink);
+    const QStringList written = lumora::WritePortalBaseVars(config, plant, ctx.sink)
+                                + lumora::WritePortalFiles(config, result.portalMonthLines, result.portalDayLines,
+                                                           model.RawData, result.strings.count, today, ctx.sink);
     const double portal = watch.seconds();
     lumora::YieldTableInput table;
     table.htmlPath = config.htmlPath;

@@ -12,7 +12,8 @@ namespace bench {
 void stepSimulation(BenchContext &ctx)
 {
     if (ctx.model.RawData.size() <= lumora::kSimulationMinimumSamples)
-        throw suite::Error(QStringLiteral("the simulation needs more than %1 samples").arg(lumora::kSimulationMinimumSamples));
+        throw suite::Error(
+            QStringLiteral("the simulation needs more than %1 samples").arg(lumora::kSimulationMinimumSamples));
     QTemporaryDir dir;
     if (!dir.isValid())
         throw suite::Error(QStringLiteral("no temporary folder for the result file"));

@@ -7,10 +7,16 @@ namespace bench {
 
 namespace {
 
-const char *const kViewNames[lumora::kStatViewCount] = {
-    "peak power", "start/end", "yield duration", "daily yields", "specific yield",
-    "month comparison", "relative yield histogram", "voltage histogram", "frequency histogram",
-    "temperature histogram"};
+const char *const kViewNames[lumora::kStatViewCount] = {"peak power",
+                                                        "start/end",
+                                                        "yield duration",
+                                                        "daily yields",
+                                                        "specific yield",
+                                                        "month comparison",
+                                                        "relative yield histogram",
+                                                        "voltage histogram",
+                                                        "frequency histogram",
+                                                        "temperature histogram"};
 
 } // namespace
 

@@ -9,8 +9,7 @@ namespace suite {
 namespace {
 const QDate kEpoch(1899, 12, 30);
 
-const char *const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char *const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char *const kLongMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 const char *const kShortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -33,9 +32,15 @@ void split(DateTime value, qint64 &days, qint64 &ms)
 }
 } // namespace
 
-bool isLeapYear(int year) { return QDate::isLeapYear(year); }
+bool isLeapYear(int year)
+{
+    return QDate::isLeapYear(year);
+}
 
-int daysInMonth(int year, int month) { return QDate(year, month, 1).daysInMonth(); }
+int daysInMonth(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
 
 bool isValidDate(int year, int month, int day)
 {
@@ -117,7 +122,10 @@ QDate toQDate(DateTime value)
     return kEpoch.addDays(days);
 }
 
-DateTime fromQDate(const QDate &date) { return double(kEpoch.daysTo(date)); }
+DateTime fromQDate(const QDate &date)
+{
+    return double(kEpoch.daysTo(date));
+}
 
 QDateTime toQDateTime(DateTime value)
 {
@@ -152,10 +160,22 @@ int dayOfWeek(DateTime value)
     return toQDate(value).dayOfWeek() % 7 + 1;
 }
 
-QString shortMonthName(int month) { return QString::fromLatin1(kShortMonths[(month - 1) % 12]); }
-QString longMonthName(int month) { return QString::fromLatin1(kLongMonths[(month - 1) % 12]); }
-QString shortDayName(int dow) { return QString::fromLatin1(kShortDays[(dow - 1) % 7]); }
-QString longDayName(int dow) { return QString::fromLatin1(kLongDays[(dow - 1) % 7]); }
+QString shortMonthName(int month)
+{
+    return QString::fromLatin1(kShortMonths[(month - 1) % 12]);
+}
+QString longMonthName(int month)
+{
+    return QString::fromLatin1(kLongMonths[(month - 1) % 12]);
+}
+QString shortDayName(int dow)
+{
+    return QString::fromLatin1(kShortDays[(dow - 1) % 7]);
+}
+QString longDayName(int dow)
+{
+    return QString::fromLatin1(kLongDays[(dow - 1) % 7]);
+}
 
 QString formatDateTime(QStringView picture, DateTime value)
 {
@@ -186,9 +206,8 @@ QString formatDateTime(QStringView picture, DateTime value)
             i = k + 1;
             continue;
         }
-        const qsizetype len = (c == u'y' || c == u'm' || c == u'd' || c == u'h' || c == u'n' || c == u's' || c == u'z')
-                                  ? run(i, c)
-                                  : 0;
+        const qsizetype len =
+            (c == u'y' || c == u'm' || c == u'd' || c == u'h' || c == u'n' || c == u's' || c == u'z') ? run(i, c) : 0;
         bool isHour = false;
         switch (c) {
         case u'y':

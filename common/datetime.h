@@ -39,8 +39,8 @@ int daysInMonth(int year, int month);
 bool isLeapYear(int year);
 
 // English names, whatever the user's locale.
-QString shortMonthName(int month); // "Jan" .. "Dec"
-QString longMonthName(int month);  // "January" .. "December"
+QString shortMonthName(int month);   // "Jan" .. "Dec"
+QString longMonthName(int month);    // "January" .. "December"
 QString shortDayName(int dayOfWeek); // 1 = "Sun"
 QString longDayName(int dayOfWeek);  // 1 = "Sunday"
 

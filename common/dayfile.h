@@ -23,17 +23,50 @@ inline const QString kDataStart = QStringLiteral("[wr]");
 inline const QString kDataEnd = QStringLiteral("[wr_ende]");
 inline const QString kSeparator = QStringLiteral(";");
 
-inline const QString kColumnLine = QStringLiteral(
-    "INTERVAL;TIMESTAMP;SERIAL;P_AC;E_DAY;T_WR;U_AC;U_AC_1;U_AC_2;U_AC_3;I_AC;F_AC;"
-    "U_DC_1;I_DC_1;U_DC_2;I_DC_2;U_DC_3;I_DC_3;S;E_WR;M_WR;I_AC_1;I_AC_2;I_AC_3;"
-    "P_AC_1;P_AC_2;P_AC_3;F_AC_1;F_AC_2;F_AC_3;R_DC;PC;PCS;PCS_LL;COS_PHI;COS_PHI_LL;S_COS_PHI");
+inline const QString kColumnLine =
+    QStringLiteral("INTERVAL;TIMESTAMP;SERIAL;P_AC;E_DAY;T_WR;U_AC;U_AC_1;U_AC_2;U_AC_3;I_AC;F_AC;"
+                   "U_DC_1;I_DC_1;U_DC_2;I_DC_2;U_DC_3;I_DC_3;S;E_WR;M_WR;I_AC_1;I_AC_2;I_AC_3;"
+                   "P_AC_1;P_AC_2;P_AC_3;F_AC_1;F_AC_2;F_AC_3;R_DC;PC;PCS;PCS_LL;COS_PHI;COS_PHI_LL;S_COS_PHI");
 constexpr int kColumnCount = 37;
 
 // Column positions in a data line (strict split at ";").
 enum Column {
-    INTERVAL = 0, TIMESTAMP, SERIAL, P_AC, E_DAY, T_WR, U_AC, U_AC_1, U_AC_2, U_AC_3, I_AC, F_AC,
-    U_DC_1, I_DC_1, U_DC_2, I_DC_2, U_DC_3, I_DC_3, S, E_WR, M_WR, I_AC_1, I_AC_2, I_AC_3,
-    P_AC_1, P_AC_2, P_AC_3, F_AC_1, F_AC_2, F_AC_3, R_DC, PC, PCS, PCS_LL, COS_PHI, COS_PHI_LL,
+    INTERVAL = 0,
+    TIMESTAMP,
+    SERIAL,
+    P_AC,
+    E_DAY,
+    T_WR,
+    U_AC,
+    U_AC_1,
+    U_AC_2,
+    U_AC_3,
+    I_AC,
+    F_AC,
+    U_DC_1,
+    I_DC_1,
+    U_DC_2,
+    I_DC_2,
+    U_DC_3,
+    I_DC_3,
+    S,
+    E_WR,
+    M_WR,
+    I_AC_1,
+    I_AC_2,
+    I_AC_3,
+    P_AC_1,
+    P_AC_2,
+    P_AC_3,
+    F_AC_1,
+    F_AC_2,
+    F_AC_3,
+    R_DC,
+    PC,
+    PCS,
+    PCS_LL,
+    COS_PHI,
+    COS_PHI_LL,
     S_COS_PHI
 };
 

@@ -9,7 +9,10 @@
 namespace suite {
 
 namespace {
-inline bool isBlank(QChar c) { return c.unicode() <= u' '; }
+inline bool isBlank(QChar c)
+{
+    return c.unicode() <= u' ';
+}
 } // namespace
 
 FieldSplitter::FieldSplitter(QChar separator, SplitRule rule, QChar quote)

@@ -70,7 +70,6 @@ private:
 };
 
 // Convenience form that returns owned strings.
-QStringList splitFields(QStringView line, QChar separator, SplitRule rule,
-                        QChar quote = QLatin1Char('"'));
+QStringList splitFields(QStringView line, QChar separator, SplitRule rule, QChar quote = QLatin1Char('"'));
 
 } // namespace suite

@@ -74,7 +74,8 @@ QString SecretBox::seal(const QString &plain) const
     message.resize(qsizetype((unpadded / kPadBlock + 1) * kPadBlock));
     size_t padded = 0;
     if (sodium_pad(&padded, reinterpret_cast<unsigned char *>(message.data()), unpadded, kPadBlock,
-                   size_t(message.size())) != 0)
+                   size_t(message.size()))
+        != 0)
         throw Error(QStringLiteral("The value could not be encrypted."));
     message.resize(qsizetype(padded));
 
@@ -92,8 +93,8 @@ std::optional<QString> SecretBox::open(const QString &sealed) const
 {
     if (!hasKey())
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(sealed.trimmed().toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(sealed.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     const QByteArray &in = *decoded;
@@ -104,11 +105,13 @@ std::optional<QString> SecretBox::open(const QString &sealed) const
     QByteArray message(qsizetype(cipherLength - crypto_secretbox_MACBYTES), '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(message.data()),
                                    nonce + crypto_secretbox_NONCEBYTES, cipherLength, nonce,
-                                   reinterpret_cast<const unsigned char *>(m_key.constData())) != 0)
+                                   reinterpret_cast<const unsigned char *>(m_key.constData()))
+        != 0)
         return std::nullopt;
     size_t unpadded = 0;
-    if (sodium_unpad(&unpadded, reinterpret_cast<const unsigned char *>(message.constData()),
-                     size_t(message.size()), kPadBlock) != 0)
+    if (sodium_unpad(&unpadded, reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()),
+                     kPadBlock)
+        != 0)
         return std::nullopt;
     QString plain = QString::fromUtf8(message.constData(), qsizetype(unpadded));
     sodium_memzero(message.data(), size_t(message.size()));

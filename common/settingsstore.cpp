@@ -75,8 +75,8 @@ bool decodeText(const QString &encoding, const QString &raw, QString &out)
     }
     if (encoding != kBase64)
         return false;
-    const auto decoded = QByteArray::fromBase64Encoding(raw.trimmed().toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(raw.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return false;
     out = QString::fromUtf8(*decoded);
@@ -162,7 +162,10 @@ int SettingsStore::indexOf(const QString &key) const
     return *it;
 }
 
-QString SettingsStore::value(const QString &key) const { return m_values[indexOf(key)]; }
+QString SettingsStore::value(const QString &key) const
+{
+    return m_values[indexOf(key)];
+}
 
 void SettingsStore::setValue(const QString &key, const QString &value)
 {
@@ -316,8 +319,8 @@ QStringList SettingsStore::load()
 QStringList SettingsStore::save()
 {
     if (m_saveBlocked)
-        return {QStringLiteral("The settings were not saved: \"%1\" could not be read nor moved aside.")
-                    .arg(m_fileName)};
+        return {
+            QStringLiteral("The settings were not saved: \"%1\" could not be read nor moved aside.").arg(m_fileName)};
 
     QStringList messages;
     QByteArray bytes;
@@ -383,16 +386,16 @@ QStringList SettingsStore::save()
 
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("The settings file \"%1\" could not be written: %2")
-                            .arg(m_fileName, file.errorString()));
+        throw FileError(
+            QStringLiteral("The settings file \"%1\" could not be written: %2").arg(m_fileName, file.errorString()));
     // Owner only, before a byte is written: the file holds account data.
     if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
         file.cancelWriting();
         throw FileError(QStringLiteral("The settings file \"%1\" could not be protected.").arg(m_fileName));
     }
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(QStringLiteral("The settings file \"%1\" could not be written: %2")
-                            .arg(m_fileName, file.errorString()));
+        throw FileError(
+            QStringLiteral("The settings file \"%1\" could not be written: %2").arg(m_fileName, file.errorString()));
     return messages;
 }
 

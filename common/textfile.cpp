@@ -81,8 +81,7 @@ QStringList splitLines(QStringView text)
 QList<QByteArray> splitByteLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines;
-    forEachLine(bytes, bytes.size(), lines,
-                [&](qsizetype from, qsizetype n) { return bytes.mid(from, n); });
+    forEachLine(bytes, bytes.size(), lines, [&](qsizetype from, qsizetype n) { return bytes.mid(from, n); });
     return lines;
 }
 

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     lumora::ArchiveScan scan;
     try {
         // Every day counts as old (2099).
-        scan = lumora::ScanDayFiles(files, QStringLiteral("100"), [] { return 73000.0; }, sink);
+        scan = lumora::ScanDayFiles(
+            files, QStringLiteral("100"), [] { return 73000.0; }, sink);
     } catch (const suite::Error &) {
         return 0;
     }

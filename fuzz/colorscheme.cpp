@@ -18,9 +18,9 @@ void requireSchemeReadsBack(const lumora::ColorScheme &colors)
     const lumora::ColorMatrixParse again = lumora::parseColorMatrix(lumora::buildColorMatrix(colors));
     fuzz::require(again.outcome == lumora::ColorMatrixParse::Outcome::Applied && again.colors == colors,
                   "a scheme text does not read back as written", lumora::buildColorMatrix(colors));
-    const QStringList file = lumora::colorSchemeFileLines(QStringLiteral("Lumora"), QStringLiteral("4.6"),
-                                                          QStringLiteral("Farbschema"),
-                                                          suite::DateTime(45000.5), colors);
+    const QStringList file =
+        lumora::colorSchemeFileLines(QStringLiteral("Lumora"), QStringLiteral("4.6"), QStringLiteral("Farbschema"),
+                                     suite::DateTime(45000.5), colors);
     const std::optional<QString> line = lumora::findColorSchemeLine(file);
     fuzz::require(line.has_value(), "a scheme file has no scheme line", file.join(u'\n'));
     const lumora::ColorMatrixParse fromFile = lumora::parseColorMatrix(*line);

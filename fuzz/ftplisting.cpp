@@ -2,8 +2,8 @@
 // name kept for transfer is one plain file name that matches the filter.
 // Input: the first line is the filter, the rest the listing's body.
 
-#include "filemask.h"
 #include "ftplisting.h"
+#include "filemask.h"
 #include "fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -7,8 +7,8 @@
 // "id" and "sample" (see fuzzsupport.h) give the identification and the last
 // sample line.
 
-#include "fuzzsupport.h"
 #include "htmltable.h"
+#include "fuzzsupport.h"
 #include "textfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

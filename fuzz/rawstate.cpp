@@ -3,13 +3,13 @@
 // of 16 fields or fails and leaves the lists as they were; the evaluation and
 // the views report bad lines and go on, they never crash.
 
+#include "rawstate.h"
 #include "comparison.h"
 #include "dayview.h"
 #include "errors.h"
 #include "evaluation.h"
 #include "fuzzsupport.h"
 #include "monthview.h"
-#include "rawstate.h"
 #include "statistics.h"
 #include "yearview.h"
 

@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const lumora::ReaderFunction read = lumora::readerForType(FUZZ_INVERTER_TYPE);
-    const QStringList files = fuzz::writeFiles(fuzz::freshFolder(), fuzz::splitFiles(data, size, QStringLiteral("day")));
+    const QStringList files =
+        fuzz::writeFiles(fuzz::freshFolder(), fuzz::splitFiles(data, size, QStringLiteral("day")));
     fuzz::QuietSink sink;
     // Both ways of the drop rule: samples kept and samples reduced.
     for (bool noReduction : {false, true}) {

@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray firstBytes = withoutResealedTexts(fuzz::readFile(first), a);
     const QByteArray secondBytes = withoutResealedTexts(fuzz::readFile(second), b);
     fuzz::require(firstBytes == secondBytes, "a saved settings file does not read back as it was",
-                  QString::fromUtf8(firstBytes) + QStringLiteral("\n--- became ---\n") + QString::fromUtf8(secondBytes));
+                  QString::fromUtf8(firstBytes) + QStringLiteral("\n--- became ---\n")
+                      + QString::fromUtf8(secondBytes));
     return 0;
 }

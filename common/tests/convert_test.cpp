@@ -47,7 +47,8 @@ TEST(NumberFormat, GeneralFixedAndRounding)
     EXPECT_EQ(formatFixed(2.345, 1), QStringLiteral("2.3"));
     EXPECT_EQ(formatFixed(10, 2), QStringLiteral("10.00"));
     EXPECT_EQ(formatFixed(-0.001, 2), QStringLiteral("0.00"));
-    const std::pair<double, qint64> rounding[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.6, 3}};
+    const std::pair<double, qint64> rounding[] = {{2.5, 2}, {3.5, 4},    {-2.5, -2}, {0.5, 0},
+                                                  {1.5, 2}, {2.4999, 2}, {2.6, 3}};
     for (auto [in, out] : rounding)
         EXPECT_EQ(roundHalfEven(in), out) << in;
 }

@@ -43,14 +43,14 @@ TEST(DateTime, QtRoundTripIsWallClock)
 TEST(DateTime, DateAndTimeTexts)
 {
     const std::pair<const char *, bool> dates[] = {
-        {"2012-05-17", true},  {"2024-02-29", true},  {"2012-02-31", false}, {"2023-02-29", false},
-        {"2012-13-01", false}, {"2012-00-10", false}, {"0000-01-01", false}, {"2012/05/17", false},
+        {"2012-05-17", true},  {"2024-02-29", true},   {"2012-02-31", false},           {"2023-02-29", false},
+        {"2012-13-01", false}, {"2012-00-10", false},  {"0000-01-01", false},           {"2012/05/17", false},
         {"2012-5-17", false},  {"2012-05-17 ", false}, {"2012-05-\u00ff\u00fe", false}, {"", false},
     };
     for (const auto &[text, valid] : dates)
         EXPECT_EQ(isDateText(QString::fromUtf8(text)), valid) << text;
     const std::pair<const char *, bool> times[] = {
-        {"00:00", true}, {"23:59", true}, {"24:00", false}, {"10:60", false},
+        {"00:00", true}, {"23:59", true},  {"24:00", false}, {"10:60", false},
         {"1:00", false}, {"10-00", false}, {"1x:00", false}, {"", false},
     };
     for (const auto &[text, valid] : times)

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 using suite::FieldSplitter;
-using suite::SplitRule;
 using suite::splitFields;
+using suite::SplitRule;
 
 namespace {
 
@@ -27,7 +27,8 @@ void checkTable(SplitRule rule, QChar sep, const std::vector<SplitCase> &cases)
         EXPECT_EQ(splitter.toStringList(), expected) << "splitter, line: [" << c.line << "]";
         // A split limited to the first fields gives the same fields.
         for (qsizetype k = 0; k <= expected.size() + 1; ++k) {
-            EXPECT_EQ(splitter.split(line, k), qMin(k, expected.size())) << "limit " << k << ", line: [" << c.line << "]";
+            EXPECT_EQ(splitter.split(line, k), qMin(k, expected.size()))
+                << "limit " << k << ", line: [" << c.line << "]";
             EXPECT_EQ(splitter.toStringList(), expected.first(qMin(k, expected.size())))
                 << "limit " << k << ", line: [" << c.line << "]";
         }

@@ -13,8 +13,8 @@ using namespace suite;
 TEST(SecretBox, SealsAndOpensUnderTheSameKeyStringOnly)
 {
     const SecretBox box(QStringLiteral("Abc-123_xyz.Q"));
-    for (const QString &plain : {QString(), QStringLiteral("geheim"), QStringLiteral("P\u00e4ss w;rd <&> \u20ac"),
-                                 QString(200, u'x')}) {
+    for (const QString &plain :
+         {QString(), QStringLiteral("geheim"), QStringLiteral("P\u00e4ss w;rd <&> \u20ac"), QString(200, u'x')}) {
         const QString sealed = box.seal(plain);
         EXPECT_FALSE(sealed.contains(plain) && !plain.isEmpty());
         EXPECT_EQ(box.open(sealed), plain);

@@ -142,10 +142,10 @@ TEST_F(StoreFixture, ValuesThatDoNotConvertTakeTheirDefault)
         bool message;
     };
     const Case cases[] = {
-        {"Step", "abc", "2", true},  {"Step", "11", "2", true},   {"Step", "0", "2", true},
-        {"Step", "10", "10", false}, {"Step", " 4", " 4", false},   {"Line", "-1", "0", true},
+        {"Step", "abc", "2", true},    {"Step", "11", "2", true},     {"Step", "0", "2", true},
+        {"Step", "10", "10", false},   {"Step", " 4", " 4", false},   {"Line", "-1", "0", true},
         {"Line", "250", "250", false}, {"Active", "-1", "-1", false}, {"Active", "true", "0", true},
-        {"Active", "1", "0", true},  {"Peak", "abc", "abc", false}, {"Weights", "x;y", "x;y", false},
+        {"Active", "1", "0", true},    {"Peak", "abc", "abc", false}, {"Weights", "x;y", "x;y", false},
     };
     for (const Case &c : cases) {
         writeAll(path, QStringLiteral(R"(<?xml version="1.0"?><settings><values><value key="%1">%2</value>)"
@@ -178,8 +178,9 @@ TEST_F(StoreFixture, SecretsUnderAnotherKeyStringReadAsEmptyAndAreNotLost)
     EXPECT_EQ(s.value(QStringLiteral("Password")), QString());
     EXPECT_EQ(s.value(QStringLiteral("Root")), QStringLiteral("/data"));
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1],
-              QStringLiteral("Setting Password could not be decrypted with this installation's key; it reads as empty."));
+    EXPECT_EQ(
+        messages[1],
+        QStringLiteral("Setting Password could not be decrypted with this installation's key; it reads as empty."));
 
     // The window stores the empty edits again; the sealed values stay, so the
     // old key file brings them back. A new value replaces its sealed one.
@@ -222,9 +223,9 @@ QMap<QString, QString> valuesAsRead(const QByteArray &bytes)
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("value")) {
             const QXmlStreamAttributes a = xml.attributes();
-            out.insert(a.value(QLatin1String("key")).toString(),
-                       a.value(QLatin1String("encryption")).toString() + u'|' +
-                           a.value(QLatin1String("encoding")).toString() + u'|' + xml.readElementText());
+            out.insert(a.value(QLatin1String("key")).toString(), a.value(QLatin1String("encryption")).toString() + u'|'
+                                                                     + a.value(QLatin1String("encoding")).toString()
+                                                                     + u'|' + xml.readElementText());
         } else if (xml.name() != QLatin1String("settings") && xml.name() != QLatin1String("values")) {
             xml.skipCurrentElement();
         }

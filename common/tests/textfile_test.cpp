@@ -42,8 +42,12 @@ TEST(TextFile, LineReaderNumbersLinesAndLooksAheadWithACopy)
 
 TEST(TextFile, DecodesUtf8AndFallsBackToLatin1)
 {
-    EXPECT_EQ(decodeText("T \xc2\xb0""C"), QStringLiteral("T \u00b0C"));
-    EXPECT_EQ(decodeText("T \xb0""C"), QStringLiteral("T \u00b0C"));
+    EXPECT_EQ(decodeText("T \xc2\xb0"
+                         "C"),
+              QStringLiteral("T \u00b0C"));
+    EXPECT_EQ(decodeText("T \xb0"
+                         "C"),
+              QStringLiteral("T \u00b0C"));
 }
 
 TEST(TextFile, WriteAndReadBack)
@@ -57,8 +61,12 @@ TEST(TextFile, WriteAndReadBack)
     EXPECT_EQ(readTextLines(path), (QStringList{"one", QStringLiteral("zwei \u00b0"), ""}));
 
     // Copied lines keep their bytes.
-    writeByteLines(path, {QByteArray("T \xb0""C"), QByteArray("x")});
-    EXPECT_EQ(readByteLines(path), (QList<QByteArray>{"T \xb0""C", "x"}));
+    writeByteLines(path, {QByteArray("T \xb0"
+                                     "C"),
+                          QByteArray("x")});
+    EXPECT_EQ(readByteLines(path), (QList<QByteArray>{"T \xb0"
+                                                      "C",
+                                                      "x"}));
 }
 
 TEST(TextFile, FailuresAreErrors)

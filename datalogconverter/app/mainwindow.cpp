@@ -1,8 +1,8 @@
 #include "mainwindow.h"
 
 #include "busycursor.h"
-#include "errorguard.h"
 #include "dayconversion.h"
+#include "errorguard.h"
 #include "textfile.h"
 #include "ui_mainwindow.h"
 
@@ -177,8 +177,7 @@ void TForm1::refuseLoad(const QString &why)
 void TForm1::btnInfoClick()
 {
     QString path = GetAppDir() + kHelpFileName;
-    const QString installed =
-        QDir::cleanPath(GetAppDir() + QStringLiteral(DLC_INSTALLED_HELP_DIR "/") + kHelpFileName);
+    const QString installed = QDir::cleanPath(GetAppDir() + QStringLiteral(DLC_INSTALLED_HELP_DIR "/") + kHelpFileName);
     if (!QFileInfo::exists(path) && QFileInfo::exists(installed))
         path = installed;
     if (!QFileInfo::exists(path)) {

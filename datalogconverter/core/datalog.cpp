@@ -15,16 +15,28 @@ namespace {
 
 // The datalog's timestamp starts after the opening quote: characters 2 to 11
 // (counting from 1) hold the date, 2 to 21 date and time.
-QStringView dateChars(QStringView line) { return line.mid(1, 10); }
-QStringView dateTimeChars(QStringView line) { return line.mid(1, 20); }
+QStringView dateChars(QStringView line)
+{
+    return line.mid(1, 10);
+}
+QStringView dateTimeChars(QStringView line)
+{
+    return line.mid(1, 20);
+}
 // Date and time as a message quotes them: without the closing quote.
-QStringView quotedDateTime(QStringView line) { return line.mid(1, 19); }
+QStringView quotedDateTime(QStringView line)
+{
+    return line.mid(1, 19);
+}
 
 // The conversion reads fields up to 55 (in the newer layout); fields after
 // them are never read, so a line is split no further.
 constexpr qsizetype kFieldsRead = 56;
 
-QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -91,9 +103,15 @@ QStringList SplitDatalogLine(QStringView line)
 
 DatalogFields::DatalogFields() : m_splitter(QLatin1Char(','), suite::SplitRule::Loose, QLatin1Char('"')) {}
 
-qsizetype DatalogFields::split(QStringView line) { return m_splitter.split(line, kFieldsRead); }
+qsizetype DatalogFields::split(QStringView line)
+{
+    return m_splitter.split(line, kFieldsRead);
+}
 
-bool DatalogFields::isDataLine() const { return m_splitter.count() > kMinDataFields; }
+bool DatalogFields::isDataLine() const
+{
+    return m_splitter.count() > kMinDataFields;
+}
 
 QStringView DatalogFields::operator[](qsizetype i) const
 {
@@ -144,10 +162,8 @@ Datalog ListDatalogDays(const QString &path, QStringList lines, const std::funct
             if (!day.isEmpty())
                 GetLineTime(line);
         } catch (const suite::ConversionError &e) {
-            throw DatalogError(QStringLiteral("\"%1\" is no datalog: line %2: %3.")
-                                   .arg(path)
-                                   .arg(i + 1)
-                                   .arg(e.message()));
+            throw DatalogError(
+                QStringLiteral("\"%1\" is no datalog: line %2: %3.").arg(path).arg(i + 1).arg(e.message()));
         }
         days.insert(day);
         if (!day.isEmpty())

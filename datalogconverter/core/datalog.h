@@ -83,13 +83,13 @@ bool IsS0Layout(const QStringList &lines);
 
 // A loaded datalog.
 struct Datalog {
-    QString path;                         // the file it was read from
-    QStringList lines;                    // every line, in file order
-    QString inverterType;                 // cleaned line 1
-    QString serial;                       // cleaned line 0
-    QStringList days;                     // ascending; "" first when a line had no date
+    QString path;         // the file it was read from
+    QStringList lines;    // every line, in file order
+    QString inverterType; // cleaned line 1
+    QString serial;       // cleaned line 0
+    QStringList days;     // ascending; "" first when a line had no date
     bool s0Layout = false;
-    QHash<QString, QList<int>> dayLines;  // day -> its line numbers from line 8 on, in order
+    QHash<QString, QList<int>> dayLines; // day -> its line numbers from line 8 on, in order
 
     bool isEmpty() const { return lines.isEmpty(); }
 };

@@ -66,43 +66,43 @@ QStringList dataLine(const DataFields &f, qint64 energy, bool s0, const QString 
     const QString frequency = s0 ? StripLastChars(f(35), 1) : StripLastChars(f(35), 4);
 
     return {
-        interval,                                    // INTERVAL
-        day + QLatin1Char(' ') + timeOfDay(time),    // TIMESTAMP
-        serial,                                      // SERIAL
-        integerStd(26),                              // P_AC
-        FormatKWh(energy),                           // E_DAY
-        integerStd(40),                              // T_WR
-        integer(17),                                 // U_AC
-        integer(16),                                 // U_AC_1
-        integer(17),                                 // U_AC_2
-        integer(18),                                 // U_AC_3
-        strip(20, 3),                                // I_AC
-        frequency,                                   // F_AC
-        strip(4, 5),                                 // U_DC_1
-        strip(7, 3),                                 // I_DC_1
-        strip(5, 5),                                 // U_DC_2
-        strip(8, 3),                                 // I_DC_2
-        strip(6, 5),                                 // U_DC_3
-        strip(9, 3),                                 // I_DC_3
-        s0 ? f(49 + shift) : integer(49),            // S
-        f(50 + shift),                               // E_WR
-        QStringLiteral("0"),                         // M_WR
-        strip(19, 3),                                // I_AC_1
-        strip(20, 3),                                // I_AC_2
-        strip(21, 3),                                // I_AC_3
-        integer(22),                                 // P_AC_1
-        integer(23),                                 // P_AC_2
-        integer(24),                                 // P_AC_3
-        frequency,                                   // F_AC_1
-        frequency,                                   // F_AC_2
-        frequency,                                   // F_AC_3
-        QStringLiteral("0"),                         // R_DC
-        QStringLiteral("1000"),                      // PC
-        QStringLiteral("0.0"),                       // PCS
-        QStringLiteral("0"),                         // PCS_LL
+        interval,                                      // INTERVAL
+        day + QLatin1Char(' ') + timeOfDay(time),      // TIMESTAMP
+        serial,                                        // SERIAL
+        integerStd(26),                                // P_AC
+        FormatKWh(energy),                             // E_DAY
+        integerStd(40),                                // T_WR
+        integer(17),                                   // U_AC
+        integer(16),                                   // U_AC_1
+        integer(17),                                   // U_AC_2
+        integer(18),                                   // U_AC_3
+        strip(20, 3),                                  // I_AC
+        frequency,                                     // F_AC
+        strip(4, 5),                                   // U_DC_1
+        strip(7, 3),                                   // I_DC_1
+        strip(5, 5),                                   // U_DC_2
+        strip(8, 3),                                   // I_DC_2
+        strip(6, 5),                                   // U_DC_3
+        strip(9, 3),                                   // I_DC_3
+        s0 ? f(49 + shift) : integer(49),              // S
+        f(50 + shift),                                 // E_WR
+        QStringLiteral("0"),                           // M_WR
+        strip(19, 3),                                  // I_AC_1
+        strip(20, 3),                                  // I_AC_2
+        strip(21, 3),                                  // I_AC_3
+        integer(22),                                   // P_AC_1
+        integer(23),                                   // P_AC_2
+        integer(24),                                   // P_AC_3
+        frequency,                                     // F_AC_1
+        frequency,                                     // F_AC_2
+        frequency,                                     // F_AC_3
+        QStringLiteral("0"),                           // R_DC
+        QStringLiteral("1000"),                        // PC
+        QStringLiteral("0.0"),                         // PCS
+        QStringLiteral("0"),                           // PCS_LL
         s0 ? f(54 + shift) : StripLastChars(f(54), 2), // COS_PHI
-        QStringLiteral("0"),                         // COS_PHI_LL
-        QStringLiteral("0"),                         // S_COS_PHI
+        QStringLiteral("0"),                           // COS_PHI_LL
+        QStringLiteral("0"),                           // S_COS_PHI
     };
 }
 
@@ -206,8 +206,8 @@ DayFile BuildDayFile(const Datalog &log, const QString &day, const QString &acco
         const DataFields fields(split, count);
         suite::DateTime time = 0.0;
         tryLineTime(log.lines[i], time);
-        out.lines << dataLine(fields, dayEnergy(fields, i), log.s0Layout, interval, day, time, serial)
-                         .join(df::kSeparator);
+        out.lines
+            << dataLine(fields, dayEnergy(fields, i), log.s0Layout, interval, day, time, serial).join(df::kSeparator);
         ++out.dataLineCount;
     }
     out.lines << df::kDataEnd;

@@ -35,9 +35,8 @@ QString openDialog(TForm1 &form, const FileDialogRequest &request)
 } // namespace
 
 BackupCommands::BackupCommands(TForm1 &form)
-    : programDirectory(QCoreApplication::applicationDirPath())
-    , openFileDialog([&form](const FileDialogRequest &request) { return openDialog(form, request); })
-    , m_form(form)
+    : programDirectory(QCoreApplication::applicationDirPath()),
+      openFileDialog([&form](const FileDialogRequest &request) { return openDialog(form, request); }), m_form(form)
 {
 }
 
@@ -46,8 +45,8 @@ void BackupCommands::setRestoreMode(bool on)
     m_form.RestoreMode = on ? 1 : 0;
     // Orange ($0080FF in the old colour order) tells that every redraw of the
     // day view writes a day file.
-    m_form.ui->cbAuswerteTag->setStyleSheet(on ? QStringLiteral("QComboBox#cbAuswerteTag { background-color: #ff8000; }")
-                                               : QString());
+    m_form.ui->cbAuswerteTag->setStyleSheet(
+        on ? QStringLiteral("QComboBox#cbAuswerteTag { background-color: #ff8000; }") : QString());
 }
 
 void BackupCommands::btnSaveClick()

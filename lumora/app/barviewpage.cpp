@@ -10,9 +10,7 @@
 
 using namespace lumora;
 
-BarViewPage::BarViewPage(TForm1 &form, const Controls &controls)
-    : m_form(form)
-    , m_controls(controls)
+BarViewPage::BarViewPage(TForm1 &form, const Controls &controls) : m_form(form), m_controls(controls)
 {
     QCustomPlot *plot = controls.plot;
     m_kit = new ChartKit(plot);

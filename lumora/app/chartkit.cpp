@@ -46,8 +46,7 @@ void include(QCPRange &range, bool &known, const QCPRange &more)
 // --- ColoredBars -------------------------------------------------------------
 
 ColoredBars::ColoredBars(QCPAxis *keyAxis, QCPAxis *valueAxis)
-    : QCPBars(keyAxis, valueAxis)
-    , m_markText([](double v) { return QString::number(v, 'g', 9); })
+    : QCPBars(keyAxis, valueAxis), m_markText([](double v) { return QString::number(v, 'g', 9); })
 {
 }
 
@@ -137,9 +136,9 @@ void ColoredBars::draw(QCPPainter *painter)
         if (i >= m_bars.size())
             break;
         const QString text = markText(int(i));
-        const QRectF box = markBox(getBarRect(it->key, it->value),
-                                   QSizeF(fm.horizontalAdvance(text) + 6, fm.height() + 2), it->value >= 0,
-                                   mKeyAxis->axisRect()->rect());
+        const QRectF box =
+            markBox(getBarRect(it->key, it->value), QSizeF(fm.horizontalAdvance(text) + 6, fm.height() + 2),
+                    it->value >= 0, mKeyAxis->axisRect()->rect());
         painter->drawRect(box);
         painter->drawText(box, Qt::AlignCenter, text);
     }
@@ -148,7 +147,8 @@ void ColoredBars::draw(QCPPainter *painter)
 QRectF ColoredBars::markBox(const QRectF &bar, const QSizeF &size, bool up, const QRectF &area)
 {
     QRectF box(QPointF(0, 0), size);
-    box.moveCenter(QPointF(bar.center().x(), up ? bar.top() - size.height() / 2 - 3 : bar.bottom() + size.height() / 2 + 3));
+    box.moveCenter(
+        QPointF(bar.center().x(), up ? bar.top() - size.height() / 2 - 3 : bar.bottom() + size.height() / 2 + 3));
     // The box's outline is drawn on its edge: one pixel in, so the clip of
     // the plot area leaves it whole.
     if (box.right() > area.right() - 1)
@@ -161,8 +161,7 @@ QRectF ColoredBars::markBox(const QRectF &bar, const QSizeF &size, bool up, cons
 // --- ConstantLine ------------------------------------------------------------
 
 ConstantLine::ConstantLine(QCustomPlot *plot, Qt::Orientation orientation, const QColor &color)
-    : m_item(new QCPItemStraightLine(plot))
-    , m_orientation(orientation)
+    : m_item(new QCPItemStraightLine(plot)), m_orientation(orientation)
 {
     m_item->setPen(QPen(color, 1));
     m_item->setVisible(false);
@@ -181,20 +180,29 @@ void ConstantLine::setValue(double value)
     }
 }
 
-void ConstantLine::setActive(bool active) { m_item->setVisible(active); }
-bool ConstantLine::isActive() const { return m_item->visible(); }
-void ConstantLine::setColor(const QColor &color) { m_item->setPen(QPen(color, m_item->pen().widthF())); }
-QColor ConstantLine::color() const { return m_item->pen().color(); }
+void ConstantLine::setActive(bool active)
+{
+    m_item->setVisible(active);
+}
+bool ConstantLine::isActive() const
+{
+    return m_item->visible();
+}
+void ConstantLine::setColor(const QColor &color)
+{
+    m_item->setPen(QPen(color, m_item->pen().widthF()));
+}
+QColor ConstantLine::color() const
+{
+    return m_item->pen().color();
+}
 
 // --- ChartKit ----------------------------------------------------------------
 
-ChartKit::ChartKit(QCustomPlot *plot)
-    : QObject(plot)
-    , m_plot(plot)
+ChartKit::ChartKit(QCustomPlot *plot) : QObject(plot), m_plot(plot)
 {
     m_plot->setNoAntialiasingOnDrag(true);
-    connect(m_plot->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
-            &ChartKit::keepInsideExtent);
+    connect(m_plot->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, &ChartKit::keepInsideExtent);
     connect(m_plot, &QCustomPlot::plottableClick, this,
             [this](QCPAbstractPlottable *plottable, int index, QMouseEvent *event) {
                 if (event->button() != Qt::LeftButton)
@@ -399,8 +407,8 @@ void ChartKit::computeExtent()
         key = m_fixedKeyRange;
         keyKnown = true;
     }
-    m_extentKnown = keyKnown
-                    && (valueKnown || std::any_of(others.cbegin(), others.cend(), [](const Other &o) { return o.known; }));
+    m_extentKnown =
+        keyKnown && (valueKnown || std::any_of(others.cbegin(), others.cend(), [](const Other &o) { return o.known; }));
     if (keyKnown)
         m_fullKey = widened(key);
     if (valueKnown) {
@@ -507,7 +515,8 @@ void ChartKit::savePng(const QString &path) const
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image().save(&buffer, "PNG"))
-        throw suite::FileError(QStringLiteral("Cannot write file \"%1\": the chart image could not be encoded").arg(path));
+        throw suite::FileError(
+            QStringLiteral("Cannot write file \"%1\": the chart image could not be encoded").arg(path));
     suite::writeFileBytes(path, bytes);
 }
 

@@ -170,8 +170,7 @@ public:
     // Releasing a mouse button with Ctrl held, or the middle button, shows
     // the full extent again; a plain release keeps the zoom.
     void enableZoomResetOnRelease();
-    static bool isZoomResetRelease(Qt::KeyboardModifiers modifiers, Qt::MouseButton button,
-                                   Qt::MouseButtons buttons);
+    static bool isZoomResetRelease(Qt::KeyboardModifiers modifiers, Qt::MouseButton button, Qt::MouseButtons buttons);
     // Zooms the bottom axis by whole wheel steps (positive zooms in).
     void zoomSteps(double steps);
 
@@ -196,7 +195,7 @@ private:
     QList<ConstantLine *> m_lines;
     QCPRange m_fullKey{0, 1};
     QCPRange m_fullValue{0, 1};
-    QList<QPair<QCPAxis *, QCPRange>> m_otherValue;  // full ranges of the value axes besides the left
+    QList<QPair<QCPAxis *, QCPRange>> m_otherValue; // full ranges of the value axes besides the left
     bool m_valueAxesLinked = false;
     double m_maxZoomSpan = 0;
     bool m_extentKnown = false;

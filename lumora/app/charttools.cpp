@@ -27,10 +27,8 @@ QString ProposedChartFileName(const QDateTime &now, int pageIndex, bool simulati
 }
 
 ChartTools::ChartTools(QWidget *window, std::function<State()> state)
-    : QObject(window)
-    , m_window(window)
-    , m_state(std::move(state))
-    , m_processEvents([] { QCoreApplication::processEvents(); })
+    : QObject(window), m_window(window), m_state(std::move(state)),
+      m_processEvents([] { QCoreApplication::processEvents(); })
 {
 }
 

@@ -25,11 +25,11 @@ public:
 
     // What the commands read from the window when they run.
     struct State {
-        int pageIndex = 0;             // the active main page
-        bool rawDataEmpty = true;      // nothing read yet
-        bool simulationShown = false;  // the statistics chart shows the simulation
-        QString limitItem;             // the chosen item of the simulation's limit, e.g. " 70%"
-        QDateTime now;                 // the local clock
+        int pageIndex = 0;            // the active main page
+        bool rawDataEmpty = true;     // nothing read yet
+        bool simulationShown = false; // the statistics chart shows the simulation
+        QString limitItem;            // the chosen item of the simulation's limit, e.g. " 70%"
+        QDateTime now;                // the local clock
     };
     // Asks for the file to save to: (dialog title, proposed name) -> chosen
     // path, empty when cancelled.

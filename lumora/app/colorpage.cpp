@@ -7,8 +7,8 @@
 #include "mainwindow.h"
 #include "schemecolor.h"
 #include "settingskeys.h"
-#include "texts.h"
 #include "textfile.h"
+#include "texts.h"
 #include "ui_mainwindow.h"
 
 #include <QColorDialog>
@@ -30,10 +30,10 @@ void offerNamedColours()
     if (done)
         return;
     done = true;
-    const LclColor named[] = {color::clBlack, color::clMaroon, color::clGreen,     color::clOlive,
-                              color::clNavy,  color::clPurple, color::clTeal,      color::clGray,
-                              color::clSilver, color::clRed,   color::clLime,      color::clYellow,
-                              color::clBlue,  color::clFuchsia, color::clAqua,     color::clWhite,
+    const LclColor named[] = {color::clBlack,      color::clMaroon,  color::clGreen, color::clOlive,
+                              color::clNavy,       color::clPurple,  color::clTeal,  color::clGray,
+                              color::clSilver,     color::clRed,     color::clLime,  color::clYellow,
+                              color::clBlue,       color::clFuchsia, color::clAqua,  color::clWhite,
                               color::clMoneyGreen, color::clSkyBlue, color::clCream, color::clMedGray};
     int i = 0;
     for (LclColor c : named)
@@ -45,8 +45,8 @@ QString fileDialog(TForm1 &form, const FileDialogRequest &request, bool save)
     QString selected = request.filters.value(request.filterIndex);
     const QString filter = request.filters.join(QStringLiteral(";;"));
     if (save)
-        return QFileDialog::getSaveFileName(&form, request.title,
-                                            QDir(request.directory).filePath(request.fileName), filter, &selected);
+        return QFileDialog::getSaveFileName(&form, request.title, QDir(request.directory).filePath(request.fileName),
+                                            filter, &selected);
     return QFileDialog::getOpenFileName(&form, request.title, request.directory, filter, &selected);
 }
 
@@ -131,8 +131,8 @@ bool ColorPage::ApplyColorMatrix(const QString &text)
     case ColorMatrixParse::Outcome::TooFewItems:
         return false;
     case ColorMatrixParse::Outcome::BadItem: {
-        const QString message = res::msgnocolor + QString::number(parsed.badIndex + 1) + QStringLiteral(": ") +
-                                parsed.badItem;
+        const QString message =
+            res::msgnocolor + QString::number(parsed.badIndex + 1) + QStringLiteral(": ") + parsed.badItem;
         m_form.protocol(message);
         m_form.setStatusText(2, message);
         return false;
@@ -159,17 +159,17 @@ void ColorPage::btnColorsSaveClick()
 {
     const suite::DateTime now = suite::fromQDateTime(m_form.Sink.now());
     // Built before the dialog opens: the time stamp is the moment of the click.
-    const QStringList lines =
-        colorSchemeFileLines(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), kVersionText,
-                             res::capbb14, now, scheme());
+    const QStringList lines = colorSchemeFileLines(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                                   kVersionText, res::capbb14, now, scheme());
     QString directory = QCoreApplication::applicationDirPath();
     if (!QFileInfo(directory).isWritable())
         directory = QDir::homePath();
-    const FileDialogRequest request{res::capbb14 + QStringLiteral("..."), directory,
-                                    proposedColorSchemeFileName(now),
-                                    {QStringLiteral("PNG (*.png)"), QStringLiteral("ColorMatrix (*.clm)"),
-                                     QStringLiteral("alle Dateien (*)")},
-                                    1};
+    const FileDialogRequest request{
+        res::capbb14 + QStringLiteral("..."),
+        directory,
+        proposedColorSchemeFileName(now),
+        {QStringLiteral("PNG (*.png)"), QStringLiteral("ColorMatrix (*.clm)"), QStringLiteral("alle Dateien (*)")},
+        1};
     const QString path = saveFileDialog(request);
     if (path.isEmpty())
         return;
@@ -178,7 +178,8 @@ void ColorPage::btnColorsSaveClick()
 
 void ColorPage::btnColorsLoadClick()
 {
-    const FileDialogRequest request{res::capbb13 + QStringLiteral("..."), QCoreApplication::applicationDirPath(),
+    const FileDialogRequest request{res::capbb13 + QStringLiteral("..."),
+                                    QCoreApplication::applicationDirPath(),
                                     QString(),
                                     {QStringLiteral("Backup-Dateien (*.csv)"), QStringLiteral("ColorMartix (*.clm)"),
                                      QStringLiteral("alle Dateien (*)")},

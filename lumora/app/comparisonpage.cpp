@@ -20,8 +20,14 @@ namespace {
 // Zooming never shows more than 20 days at once (keys are seconds).
 constexpr double kMaxZoomSeconds = 20 * 86400.0;
 
-QColor leftColour(const TForm1 &form) { return buttonColor(form.ui->ColorButton1); }
-QColor rightColour(const TForm1 &form) { return buttonColor(form.ui->ColorButton2); }
+QColor leftColour(const TForm1 &form)
+{
+    return buttonColor(form.ui->ColorButton1);
+}
+QColor rightColour(const TForm1 &form)
+{
+    return buttonColor(form.ui->ColorButton2);
+}
 
 // The selector's text colour; an invalid colour gives back the default.
 void setTextColour(QComboBox *box, const QColor &colour)
@@ -66,8 +72,7 @@ void fillGraph(QCPGraph *graph, const QList<QPointF> &points, bool timeOfDay)
 
 } // namespace
 
-ComparisonPage::ComparisonPage(TForm1 &form)
-    : m_form(form)
+ComparisonPage::ComparisonPage(TForm1 &form) : m_form(form)
 {
     QCustomPlot *plot = m_form.ui->chSplw;
     m_kit = new ChartKit(plot);

@@ -26,7 +26,10 @@ constexpr double kErrorMarkSeconds = 180.0;
 constexpr double kErrorMarkVolts = 0.5;
 constexpr char kMarkerColorProperty[] = "stringMarkerColor";
 
-QString dayText(const TForm1 &form) { return form.ui->cbAuswerteTag->currentText(); }
+QString dayText(const TForm1 &form)
+{
+    return form.ui->cbAuswerteTag->currentText();
+}
 
 int dayIndex(const TForm1 &form)
 {
@@ -37,8 +40,7 @@ int dayIndex(const TForm1 &form)
 
 } // namespace
 
-DayPage::DayPage(TForm1 &form)
-    : m_form(form)
+DayPage::DayPage(TForm1 &form) : m_form(form)
 {
     QCustomPlot *plot = m_form.ui->chTag;
     m_kit = new ChartKit(plot);

@@ -50,8 +50,9 @@ void ReportNothingFound(TForm1 &form, const QString &directory)
 {
     QString message = form.statusText(2);
     if (directory.isEmpty() || !QFileInfo(directory).isDir())
-        message += u'\n' + QString(lumora::res::rsnotfound)
-                                .replace(QStringLiteral("%s"), directory.isEmpty() ? lumora::res::caplocdir : directory);
+        message += u'\n'
+                   + QString(lumora::res::rsnotfound)
+                         .replace(QStringLiteral("%s"), directory.isEmpty() ? lumora::res::caplocdir : directory);
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
     if (form.exitStatus() == 0)

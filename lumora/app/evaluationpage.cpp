@@ -12,10 +12,10 @@
 #include "schemecolor.h"
 #include "settingskeys.h"
 #include "textfile.h"
-#include "viewchart.h"
-#include "yearpage.h"
 #include "ui_mainwindow.h"
+#include "viewchart.h"
 #include "webupload.h"
+#include "yearpage.h"
 
 #include <QFileInfo>
 #include <QSignalBlocker>
@@ -106,8 +106,8 @@ void EvaluationPage::applySelectors(const lumora::EvaluationResult &r)
 {
     Ui::TForm1 &ui = *m_form.ui;
     // Filling a selector from code runs none of its handlers.
-    const QSignalBlocker b1(ui.cbAuswerteTag), b2(ui.cbxTagrot), b3(ui.cbxTagblau), b4(ui.cbMonat),
-        b5(ui.cbJahr), b6(ui.DateEdit1);
+    const QSignalBlocker b1(ui.cbAuswerteTag), b2(ui.cbxTagrot), b3(ui.cbxTagblau), b4(ui.cbMonat), b5(ui.cbJahr),
+        b6(ui.DateEdit1);
     const auto fill = [](QComboBox *box, const QStringList &items, const QString &shown) {
         box->clear();
         box->addItems(items);
@@ -172,9 +172,8 @@ void EvaluationPage::WritePortalBaseVars(const lumora::EvaluationResult &r)
 
 void EvaluationPage::WritePortalFiles(const lumora::EvaluationResult &r)
 {
-    addToUploadList(lumora::WritePortalFiles(portalConfig(), r.portalMonthLines, r.portalDayLines,
-                                             m_form.Model.RawData, r.strings.count, m_form.Sink.now().date(),
-                                             m_form.Sink));
+    addToUploadList(lumora::WritePortalFiles(portalConfig(), r.portalMonthLines, r.portalDayLines, m_form.Model.RawData,
+                                             r.strings.count, m_form.Sink.now().date(), m_form.Sink));
 }
 
 void EvaluationPage::DrawMonthChart()

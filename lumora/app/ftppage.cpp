@@ -4,8 +4,8 @@
 #include "errorreport.h"
 #include "ftpdownload.h"
 #include "mainwindow.h"
-#include "texts.h"
 #include "textfile.h"
+#include "texts.h"
 #include "ui_mainwindow.h"
 
 #include <QDate>
@@ -61,7 +61,10 @@ FtpPage::FtpPage(TForm1 &form) : saveDialog(defaultSaveDialog), m_form(form)
 
 FtpPage::~FtpPage() = default;
 
-bool FtpPage::isConnected() const { return IdFTP1.Connected(); }
+bool FtpPage::isConnected() const
+{
+    return IdFTP1.Connected();
+}
 
 void FtpPage::setClientOptions(bool passive, int readTimeoutMs, int listenTimeoutMs)
 {
@@ -100,9 +103,15 @@ void FtpPage::applyLamp(FtpLamp state)
             .arg(colour.isValid() ? colour.name() : QStringLiteral("palette(window)")));
 }
 
-void FtpPage::ConnectFTPDatawarehouse() { lumora::ConnectFTPDatawarehouse(IdFTP1, datawarehouseAccount()); }
+void FtpPage::ConnectFTPDatawarehouse()
+{
+    lumora::ConnectFTPDatawarehouse(IdFTP1, datawarehouseAccount());
+}
 
-void FtpPage::ConnectFTPHomepage() { lumora::ConnectFTPHomepage(IdFTP1, homepageAccount()); }
+void FtpPage::ConnectFTPHomepage()
+{
+    lumora::ConnectFTPHomepage(IdFTP1, homepageAccount());
+}
 
 void FtpPage::DisconnectFTP()
 {
@@ -132,8 +141,8 @@ void FtpPage::DownloadMissingFiles()
 
     BusyFlag busy(m_busy);
     suite::BusyCursor cursor;
-    const lumora::FtpDownloadResult result = lumora::DownloadMissingFiles(
-        config, IdFTP1, m_form.Sink, [this](FtpLamp state) { ShowFTPStatus(state); });
+    const lumora::FtpDownloadResult result =
+        lumora::DownloadMissingFiles(config, IdFTP1, m_form.Sink, [this](FtpLamp state) { ShowFTPStatus(state); });
     m_form.DownloadRunCount = result.downloadRunCount;
 }
 
@@ -144,14 +153,21 @@ void FtpPage::connectionTest(FtpAccountKind kind)
     BusyFlag busy(m_busy);
     runGuarded(m_form, [&] {
         suite::BusyCursor cursor;
-        lumora::TestFtpConnection(IdFTP1, kind == FtpAccountKind::Datawarehouse ? datawarehouseAccount() : homepageAccount(),
+        lumora::TestFtpConnection(IdFTP1,
+                                  kind == FtpAccountKind::Datawarehouse ? datawarehouseAccount() : homepageAccount(),
                                   kind, m_form.Sink, [this](FtpLamp state) { ShowFTPStatus(state); });
     });
 }
 
-void FtpPage::btnTestFTPClick() { connectionTest(FtpAccountKind::Datawarehouse); }
+void FtpPage::btnTestFTPClick()
+{
+    connectionTest(FtpAccountKind::Datawarehouse);
+}
 
-void FtpPage::btnTestHTMLClick() { connectionTest(FtpAccountKind::Homepage); }
+void FtpPage::btnTestHTMLClick()
+{
+    connectionTest(FtpAccountKind::Homepage);
+}
 
 void FtpPage::cbPassivFTPChange()
 {
@@ -181,8 +197,8 @@ void FtpPage::btnSaveProtClick()
     QString directory = m_form.ui->deLocal->text();
     if (!directory.endsWith(u'/'))
         directory += u'/';
-    const QString proposed =
-        directory + m_form.Sink.now().date().toString(QStringLiteral("yyyyMMdd")) + u'_' + capftpprot + QStringLiteral(".txt");
+    const QString proposed = directory + m_form.Sink.now().date().toString(QStringLiteral("yyyyMMdd")) + u'_'
+                             + capftpprot + QStringLiteral(".txt");
     const QString allFiles = QStringLiteral("alle Dateien (*)");
     const QString path = saveDialog(&m_form, capftpprot + u' ' + capftpsv + QStringLiteral("..."), proposed,
                                     QStringLiteral("PNG (*.png);;ColorMatrix (*.clm);;") + allFiles, allFiles);

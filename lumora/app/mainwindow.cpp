@@ -34,10 +34,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopeGuard>
-#include <QSignalBlocker>
-#include <QTabBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -52,9 +52,7 @@ constexpr int kStartDelayMs = 50;
 } // namespace
 
 TForm1::TForm1(const QStringList &arguments, QWidget *parent)
-    : QMainWindow(parent)
-    , ui(new Ui::TForm1)
-    , Options(CommandLineOptions::parse(arguments))
+    : QMainWindow(parent), ui(new Ui::TForm1), Options(CommandLineOptions::parse(arguments))
 {
     ui->setupUi(this);
     tmrStart = new QTimer(this);
@@ -134,9 +132,11 @@ void TForm1::createPopupMenus()
     MenuItem4 = makeItem(PopupMenu3, QStringLiteral("MenuItem4"), save);
     MenuItem8 = makeItem(PopupMenu3, QStringLiteral("MenuItem8"), copy);
 
-    const std::pair<QWidget *, QMenu *> charts[] = {
-        {ui->chTag, PopupMenu2}, {ui->chMonat, PopupMenu1}, {ui->chJahr, PopupMenu1},
-        {ui->chStat, PopupMenu1}, {ui->chSplw, PopupMenu3}};
+    const std::pair<QWidget *, QMenu *> charts[] = {{ui->chTag, PopupMenu2},
+                                                    {ui->chMonat, PopupMenu1},
+                                                    {ui->chJahr, PopupMenu1},
+                                                    {ui->chStat, PopupMenu1},
+                                                    {ui->chSplw, PopupMenu3}};
     for (const auto &[chart, menu] : charts) {
         connect(chart, &QWidget::customContextMenuRequested, this,
                 [chart, menu](const QPoint &pos) { menu->popup(chart->mapToGlobal(pos)); });
@@ -876,15 +876,30 @@ void TForm1::connectFtpSection()
     connect(ui->btnSaveProt, &QPushButton::clicked, this, &TForm1::btnSaveProtClick);
 }
 
-void TForm1::btnTestFTPClick() { runGuarded(*this, [this] { ftpPage->btnTestFTPClick(); }); }
+void TForm1::btnTestFTPClick()
+{
+    runGuarded(*this, [this] { ftpPage->btnTestFTPClick(); });
+}
 
-void TForm1::btnTestHTMLClick() { runGuarded(*this, [this] { ftpPage->btnTestHTMLClick(); }); }
+void TForm1::btnTestHTMLClick()
+{
+    runGuarded(*this, [this] { ftpPage->btnTestHTMLClick(); });
+}
 
-void TForm1::cbPassivFTPChange() { runGuarded(*this, [this] { ftpPage->cbPassivFTPChange(); }); }
+void TForm1::cbPassivFTPChange()
+{
+    runGuarded(*this, [this] { ftpPage->cbPassivFTPChange(); });
+}
 
-void TForm1::SpinEdit4Change() { runGuarded(*this, [this] { ftpPage->SpinEdit4Change(); }); }
+void TForm1::SpinEdit4Change()
+{
+    runGuarded(*this, [this] { ftpPage->SpinEdit4Change(); });
+}
 
-void TForm1::btnSaveProtClick() { runGuarded(*this, [this] { ftpPage->btnSaveProtClick(); }); }
+void TForm1::btnSaveProtClick()
+{
+    runGuarded(*this, [this] { ftpPage->btnSaveProtClick(); });
+}
 
 // ============================================================================
 // Evaluation, raw state, backups, archive

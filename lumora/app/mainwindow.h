@@ -34,7 +34,7 @@ class ArchiveCommand;
 namespace lumora {
 class ChartTools;
 class ColoredBars;
-}
+} // namespace lumora
 
 namespace Ui {
 class TForm1;
@@ -57,20 +57,20 @@ public:
     WindowSink Sink{*this};
 
     // State the window keeps between handlers.
-    int LastMainPage = 0;          // main page chosen at start, later the page last clicked
-    int RestoreMode = 0;           // 1 while a day restored from a backup is shown
-    int DownloadRunCount = 0;      // download runs since start, up to 100
-    int SimulationShown = 0;       // 1 while the statistics chart shows the simulation
-    int MonthComparisonStale = 0;  // 1 when the month comparison must be drawn again
-    int ActiveStringCount = 0;     // strings found active by the evaluation
+    int LastMainPage = 0;         // main page chosen at start, later the page last clicked
+    int RestoreMode = 0;          // 1 while a day restored from a backup is shown
+    int DownloadRunCount = 0;     // download runs since start, up to 100
+    int SimulationShown = 0;      // 1 while the statistics chart shows the simulation
+    int MonthComparisonStale = 0; // 1 when the month comparison must be drawn again
+    int ActiveStringCount = 0;    // strings found active by the evaluation
 
     QTimer *tmrStart = nullptr;
-    QString SaveDialog1Directory;  // where the save dialog starts
+    QString SaveDialog1Directory; // where the save dialog starts
 
     // Context menus of the charts.
-    QMenu *PopupMenu1 = nullptr;   // month, year, statistics: MenuItem1 save, MenuItem6 copy
-    QMenu *PopupMenu2 = nullptr;   // day: MenuItem2 save, MenuItem7 copy, MenuItem3 yield correction
-    QMenu *PopupMenu3 = nullptr;   // comparison: MenuItem4 save, MenuItem8 copy
+    QMenu *PopupMenu1 = nullptr; // month, year, statistics: MenuItem1 save, MenuItem6 copy
+    QMenu *PopupMenu2 = nullptr; // day: MenuItem2 save, MenuItem7 copy, MenuItem3 yield correction
+    QMenu *PopupMenu3 = nullptr; // comparison: MenuItem4 save, MenuItem8 copy
     QAction *MenuItem1 = nullptr;
     QAction *MenuItem2 = nullptr;
     QAction *MenuItem3 = nullptr;

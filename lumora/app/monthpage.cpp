@@ -2,8 +2,8 @@
 
 #include "busycursor.h"
 #include "chartkit.h"
-#include "dayview.h"
 #include "daypage.h"
+#include "dayview.h"
 #include "mainwindow.h"
 #include "radiogroup.h"
 #include "ui_mainwindow.h"
@@ -67,13 +67,18 @@ void MonthPage::refresh()
     m_markDays = openedKeys(r.errorMarks);
     Ui::TForm1 &ui = *m_form.ui;
     // Each day's slot is one wide, its bar and mark inside it.
-    show({r.warnings, r.title, r.statusText,
+    show({r.warnings,
+          r.title,
+          r.statusText,
           {{ui.Label9, r.peakLabel},
            {ui.Label42, r.targetLabel},
            {ui.Label11, r.energyLabel},
            {ui.Label21, r.specificLabel},
            {ui.Label13, r.moneyLabel}},
-          r.average, r.target, 0.5, r.bars.size() + 0.5});
+          r.average,
+          r.target,
+          0.5,
+          r.bars.size() + 0.5});
     // The month comparison on the statistics page follows this month.
     m_form.MonthComparisonStale = 1;
 }

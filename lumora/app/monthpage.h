@@ -28,8 +28,8 @@ public:
     // Empties the chart and the month's figures.
     void clear();
 
-    void SpeedButton3Click() { step(+1); }  // next month
-    void SpeedButton4Click() { step(-1); }  // previous month
+    void SpeedButton3Click() { step(+1); } // next month
+    void SpeedButton4Click() { step(-1); } // previous month
     void cbMonatChange() { refresh(); }
     // A click on the bar (or error mark) at index: opens its day on the day
     // page.
@@ -39,8 +39,8 @@ public:
     lumora::ColoredBars *errorMarks() const { return m_marks; }
 
 private:
-    lumora::ColoredBars *m_bars = nullptr;   // bsMonat
-    lumora::ColoredBars *m_marks = nullptr;  // bsM115
+    lumora::ColoredBars *m_bars = nullptr;  // bsMonat
+    lumora::ColoredBars *m_marks = nullptr; // bsM115
     // The day each shown bar and error mark opens when clicked.
     QStringList m_barDays;
     QStringList m_markDays;

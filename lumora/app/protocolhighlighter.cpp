@@ -1,7 +1,6 @@
 #include "protocolhighlighter.h"
 
-ProtocolHighlighter::ProtocolHighlighter(QTextDocument *document)
-    : QSyntaxHighlighter(document)
+ProtocolHighlighter::ProtocolHighlighter(QTextDocument *document) : QSyntaxHighlighter(document)
 {
     m_format.setFontWeight(QFont::Bold);
     m_format.setForeground(QColor(0x00, 0x00, 0x80));
@@ -26,9 +25,9 @@ void ProtocolHighlighter::rebuild()
     QStringList escaped;
     for (const QString &k : m_keywords)
         escaped.append(QRegularExpression::escape(k));
-    m_pattern = escaped.isEmpty() ? QRegularExpression()
-                                  : QRegularExpression(QStringLiteral("\\b(?:") + escaped.join(u'|')
-                                                       + QStringLiteral(")\\b"));
+    m_pattern = escaped.isEmpty()
+                    ? QRegularExpression()
+                    : QRegularExpression(QStringLiteral("\\b(?:") + escaped.join(u'|') + QStringLiteral(")\\b"));
     rehighlight();
 }
 

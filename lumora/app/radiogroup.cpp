@@ -4,10 +4,7 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
-RadioGroup::RadioGroup(QWidget *parent)
-    : QGroupBox(parent)
-{
-}
+RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent) {}
 
 QList<QRadioButton *> RadioGroup::buttons() const
 {

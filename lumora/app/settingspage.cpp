@@ -135,16 +135,20 @@ void SettingsPage::connectHandlers()
     Ui::TForm1 *ui = m_form.ui;
     TForm1 *f = &m_form;
     const auto onText = [f](QLineEdit *e, void (SettingsPage::*handler)()) {
-        QObject::connect(e, &QLineEdit::textChanged, f, [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
+        QObject::connect(e, &QLineEdit::textChanged, f,
+                         [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
     };
     const auto onCheck = [f](QCheckBox *b, void (SettingsPage::*handler)()) {
-        QObject::connect(b, &QCheckBox::toggled, f, [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
+        QObject::connect(b, &QCheckBox::toggled, f,
+                         [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
     };
     const auto onSpin = [f](QSpinBox *s, void (SettingsPage::*handler)()) {
-        QObject::connect(s, &QSpinBox::valueChanged, f, [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
+        QObject::connect(s, &QSpinBox::valueChanged, f,
+                         [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
     };
     const auto onSlider = [f](QSlider *s, void (SettingsPage::*handler)()) {
-        QObject::connect(s, &QSlider::valueChanged, f, [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
+        QObject::connect(s, &QSlider::valueChanged, f,
+                         [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
     };
 
     onText(ui->deLocal, &SettingsPage::deLocalChange);
@@ -189,11 +193,15 @@ void SettingsPage::connectHandlers()
 
     // The grid stores its weights when it is clicked and whenever a cell has
     // been edited.
-    QObject::connect(ui->StringGrid1, &QTableWidget::cellClicked, f, [f] { runGuarded(*f, [f] { f->settingsPage->StringGrid1Click(); }); });
-    QObject::connect(ui->StringGrid1, &QTableWidget::cellChanged, f, [f] { runGuarded(*f, [f] { f->settingsPage->StringGrid1Click(); }); });
+    QObject::connect(ui->StringGrid1, &QTableWidget::cellClicked, f,
+                     [f] { runGuarded(*f, [f] { f->settingsPage->StringGrid1Click(); }); });
+    QObject::connect(ui->StringGrid1, &QTableWidget::cellChanged, f,
+                     [f] { runGuarded(*f, [f] { f->settingsPage->StringGrid1Click(); }); });
 
-    QObject::connect(ui->deLocalButton, &QToolButton::clicked, f, [f] { runGuarded(*f, [f] { f->settingsPage->deLocalButtonClick(); }); });
-    QObject::connect(ui->deServerButton, &QToolButton::clicked, f, [f] { runGuarded(*f, [f] { f->settingsPage->deServerButtonClick(); }); });
+    QObject::connect(ui->deLocalButton, &QToolButton::clicked, f,
+                     [f] { runGuarded(*f, [f] { f->settingsPage->deLocalButtonClick(); }); });
+    QObject::connect(ui->deServerButton, &QToolButton::clicked, f,
+                     [f] { runGuarded(*f, [f] { f->settingsPage->deServerButtonClick(); }); });
 
     m_colors->connectHandlers();
 }
@@ -351,34 +359,115 @@ void SettingsPage::restoreRemainingValues()
 // Change handlers
 // ---------------------------------------------------------------------------
 
-void SettingsPage::storeText(const QString &key, const QString &text) { m_form.XMLPropStorage1.setValue(key, text); }
-void SettingsPage::storeBool(const QString &key, bool on) { m_form.XMLPropStorage1.setBoolValue(key, on); }
-void SettingsPage::storeInt(const QString &key, int value) { m_form.XMLPropStorage1.setIntValue(key, value); }
+void SettingsPage::storeText(const QString &key, const QString &text)
+{
+    m_form.XMLPropStorage1.setValue(key, text);
+}
+void SettingsPage::storeBool(const QString &key, bool on)
+{
+    m_form.XMLPropStorage1.setBoolValue(key, on);
+}
+void SettingsPage::storeInt(const QString &key, int value)
+{
+    m_form.XMLPropStorage1.setIntValue(key, value);
+}
 
-void SettingsPage::TrackBar1Change() { storeInt(key::Histogrammerzeugung, m_form.ui->TrackBar1->value()); }
-void SettingsPage::TrackBar2Change() { storeInt(key::Smooth, m_form.ui->TrackBar2->value()); }
-void SettingsPage::edFilterChange() { storeText(key::FileFilter, m_form.ui->edFilter->text()); }
-void SettingsPage::edPeakChange() { storeText(key::PeakLeistungAnlage, m_form.ui->edPeak->text()); }
-void SettingsPage::edSpezJEChange() { storeText(key::SpezJErtragSoll, m_form.ui->edSpezJE->text()); }
-void SettingsPage::edVergChange() { storeText(key::EEG_Verguetung, m_form.ui->edVerg->text()); }
-void SettingsPage::edMinPowerChange() { storeText(key::SchwellwertLeistung, m_form.ui->edMinPower->text()); }
-void SettingsPage::edServerNameChange() { storeText(key::FTP_DWserver, m_form.ui->edServerName->text()); }
-void SettingsPage::edUserChange() { storeText(key::FTP_DWaccount, m_form.ui->edUser->text()); }
-void SettingsPage::edPaswChange() { storeText(key::FTP_DWpsw, m_form.ui->edPasw->text()); }
-void SettingsPage::edFolderChange() { storeText(key::FTP_DWpath, m_form.ui->edFolder->text()); }
-void SettingsPage::edHTMLserverChange() { storeText(key::FTP_HPserver, m_form.ui->edHTMLserver->text()); }
-void SettingsPage::edHTMLuserChange() { storeText(key::FTP_HPaccount, m_form.ui->edHTMLuser->text()); }
-void SettingsPage::edHTMLpaswChange() { storeText(key::FTP_HPpsw, m_form.ui->edHTMLpasw->text()); }
-void SettingsPage::edHTMLfolderChange() { storeText(key::FTP_HPpath, m_form.ui->edHTMLfolder->text()); }
-void SettingsPage::edHTMLfileChange() { storeText(key::FTP_HTMLfile, m_form.ui->edHTMLfile->text()); }
-void SettingsPage::edKorrFakChange() { storeText(key::KorrE, m_form.ui->edKorrFak->text()); }
-void SettingsPage::edHTMLzeileChange() { storeInt(key::ProtHTMZeiNr, m_form.ui->edHTMLzeile->value()); }
-void SettingsPage::speArchPeriodChange() { storeInt(key::ToArchive, m_form.ui->speArchPeriod->value()); }
-void SettingsPage::cbActFTPChange() { storeBool(key::FTP_DWakt, m_form.ui->cbActFTP->isChecked()); }
-void SettingsPage::cbActFTPhtmlChange() { storeBool(key::FTP_HPakt, m_form.ui->cbActFTPhtml->isChecked()); }
-void SettingsPage::cbxSommerzeitChange() { storeBool(key::NoDST, m_form.ui->cbxSommerzeit->isChecked()); }
-void SettingsPage::CheckBox12Change() { storeBool(key::NoFileList, m_form.ui->CheckBox12->isChecked()); }
-void SettingsPage::CheckBox13Change() { storeBool(key::NoReduction, m_form.ui->CheckBox13->isChecked()); }
+void SettingsPage::TrackBar1Change()
+{
+    storeInt(key::Histogrammerzeugung, m_form.ui->TrackBar1->value());
+}
+void SettingsPage::TrackBar2Change()
+{
+    storeInt(key::Smooth, m_form.ui->TrackBar2->value());
+}
+void SettingsPage::edFilterChange()
+{
+    storeText(key::FileFilter, m_form.ui->edFilter->text());
+}
+void SettingsPage::edPeakChange()
+{
+    storeText(key::PeakLeistungAnlage, m_form.ui->edPeak->text());
+}
+void SettingsPage::edSpezJEChange()
+{
+    storeText(key::SpezJErtragSoll, m_form.ui->edSpezJE->text());
+}
+void SettingsPage::edVergChange()
+{
+    storeText(key::EEG_Verguetung, m_form.ui->edVerg->text());
+}
+void SettingsPage::edMinPowerChange()
+{
+    storeText(key::SchwellwertLeistung, m_form.ui->edMinPower->text());
+}
+void SettingsPage::edServerNameChange()
+{
+    storeText(key::FTP_DWserver, m_form.ui->edServerName->text());
+}
+void SettingsPage::edUserChange()
+{
+    storeText(key::FTP_DWaccount, m_form.ui->edUser->text());
+}
+void SettingsPage::edPaswChange()
+{
+    storeText(key::FTP_DWpsw, m_form.ui->edPasw->text());
+}
+void SettingsPage::edFolderChange()
+{
+    storeText(key::FTP_DWpath, m_form.ui->edFolder->text());
+}
+void SettingsPage::edHTMLserverChange()
+{
+    storeText(key::FTP_HPserver, m_form.ui->edHTMLserver->text());
+}
+void SettingsPage::edHTMLuserChange()
+{
+    storeText(key::FTP_HPaccount, m_form.ui->edHTMLuser->text());
+}
+void SettingsPage::edHTMLpaswChange()
+{
+    storeText(key::FTP_HPpsw, m_form.ui->edHTMLpasw->text());
+}
+void SettingsPage::edHTMLfolderChange()
+{
+    storeText(key::FTP_HPpath, m_form.ui->edHTMLfolder->text());
+}
+void SettingsPage::edHTMLfileChange()
+{
+    storeText(key::FTP_HTMLfile, m_form.ui->edHTMLfile->text());
+}
+void SettingsPage::edKorrFakChange()
+{
+    storeText(key::KorrE, m_form.ui->edKorrFak->text());
+}
+void SettingsPage::edHTMLzeileChange()
+{
+    storeInt(key::ProtHTMZeiNr, m_form.ui->edHTMLzeile->value());
+}
+void SettingsPage::speArchPeriodChange()
+{
+    storeInt(key::ToArchive, m_form.ui->speArchPeriod->value());
+}
+void SettingsPage::cbActFTPChange()
+{
+    storeBool(key::FTP_DWakt, m_form.ui->cbActFTP->isChecked());
+}
+void SettingsPage::cbActFTPhtmlChange()
+{
+    storeBool(key::FTP_HPakt, m_form.ui->cbActFTPhtml->isChecked());
+}
+void SettingsPage::cbxSommerzeitChange()
+{
+    storeBool(key::NoDST, m_form.ui->cbxSommerzeit->isChecked());
+}
+void SettingsPage::CheckBox12Change()
+{
+    storeBool(key::NoFileList, m_form.ui->CheckBox12->isChecked());
+}
+void SettingsPage::CheckBox13Change()
+{
+    storeBool(key::NoReduction, m_form.ui->CheckBox13->isChecked());
+}
 
 void SettingsPage::deLocalChange()
 {

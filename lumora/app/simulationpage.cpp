@@ -6,8 +6,8 @@
 #include "errors.h"
 #include "mainwindow.h"
 #include "schemecolor.h"
-#include "texts.h"
 #include "textfile.h"
+#include "texts.h"
 #include "ui_mainwindow.h"
 
 #include <QPointer>

@@ -256,10 +256,10 @@ QUrl SmallCommands::manualUrl()
         return QUrl(lumora::deployment::kManualUrl);
     const QDir programDir(QCoreApplication::applicationDirPath());
     const QString besideProgram = programDir.filePath(lumora::deployment::kManualFileName);
-    const QString installed = QDir::cleanPath(programDir.filePath(lumora::deployment::kInstalledManualDir + u'/' +
-                                                                 lumora::deployment::kManualFileName));
+    const QString installed = QDir::cleanPath(
+        programDir.filePath(lumora::deployment::kInstalledManualDir + u'/' + lumora::deployment::kManualFileName));
     return QUrl::fromLocalFile(!QFileInfo::exists(besideProgram) && QFileInfo::exists(installed) ? installed
-                                                                                                  : besideProgram);
+                                                                                                 : besideProgram);
 }
 
 QUrl SmallCommands::linkAddress(const QLabel *label) const

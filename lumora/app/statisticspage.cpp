@@ -37,8 +37,7 @@ void setTickSpacing(QCPAxis *axis, int widthPixels, int intervalPixels)
 
 } // namespace
 
-StatisticsPage::StatisticsPage(TForm1 &form)
-    : m_form(form)
+StatisticsPage::StatisticsPage(TForm1 &form) : m_form(form)
 {
     QCustomPlot *plot = m_form.ui->chStat;
     m_kit = new ChartKit(plot);

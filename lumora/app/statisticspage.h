@@ -45,9 +45,9 @@ public:
 
     // The chart's series, as the simulation uses them too.
     lumora::ColoredBars *chStatBarSeries1 = nullptr;
-    lumora::ColoredBars *chStatBarSeries2 = nullptr; // drawn only by the simulation
-    QCPGraph *chStatLineSeries1 = nullptr;          // start of production
-    QCPGraph *chStatLineSeries2 = nullptr;          // end of production
+    lumora::ColoredBars *chStatBarSeries2 = nullptr;     // drawn only by the simulation
+    QCPGraph *chStatLineSeries1 = nullptr;               // start of production
+    QCPGraph *chStatLineSeries2 = nullptr;               // end of production
     lumora::ConstantLine *chStatConstantLine1 = nullptr; // average
     lumora::ConstantLine *chStatConstantLine2 = nullptr; // target
 

@@ -31,7 +31,10 @@ QRectF moduleRect(int column, int row)
     return QRectF(kLeft + column * (kModuleW + kGap), kTop + row * (kModuleH + kGap), kModuleW, kModuleH);
 }
 
-bool isFree(int column, int row) { return row == 0 && column < 2; }
+bool isFree(int column, int row)
+{
+    return row == 0 && column < 2;
+}
 
 void drawModule(QPainter &p, const QRectF &r, const QColor &color)
 {

@@ -12,7 +12,10 @@ const QColor kGreen(40, 160, 60);
 const QColor kRed(210, 40, 40);
 const QColor kGrey(150, 150, 150);
 
-QPen outline(qreal width = 0.8) { return QPen(kOutline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen outline(qreal width = 0.8)
+{
+    return QPen(kOutline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 // A page with a folded corner.
 void document(QPainter &p, QRectF r)
@@ -318,22 +321,54 @@ void drawFloppyDocument(QPainter &p)
 void drawImage(QPainter &p, WindowImage image)
 {
     switch (image) {
-    case WindowImage::ReadData: drawReadData(p); break;
-    case WindowImage::Close: drawHand(p); break;
-    case WindowImage::OpenFolder: drawOpenFolder(p); break;
-    case WindowImage::Floppy: floppy(p, QRectF(1, 1, 14, 14), kBlue); break;
-    case WindowImage::ArrowLeft: drawArrowButton(p, true); break;
-    case WindowImage::ArrowRight: drawArrowButton(p, false); break;
-    case WindowImage::LineChart: drawLineChart(p); break;
-    case WindowImage::Drive: drawDrive(p); break;
-    case WindowImage::CraneCar: drawCraneCar(p); break;
-    case WindowImage::Question: drawQuestion(p); break;
-    case WindowImage::PowerLimit: drawPowerLimit(p); break;
-    case WindowImage::Heap: drawHeap(p); break;
-    case WindowImage::BrushCanvas: drawBrushCanvas(p); break;
-    case WindowImage::FolderGreen: drawFolderGreen(p); break;
-    case WindowImage::FloppyGrey: floppy(p, QRectF(1.5, 1.5, 21, 21), kGrey); break;
-    case WindowImage::FloppyDocument: drawFloppyDocument(p); break;
+    case WindowImage::ReadData:
+        drawReadData(p);
+        break;
+    case WindowImage::Close:
+        drawHand(p);
+        break;
+    case WindowImage::OpenFolder:
+        drawOpenFolder(p);
+        break;
+    case WindowImage::Floppy:
+        floppy(p, QRectF(1, 1, 14, 14), kBlue);
+        break;
+    case WindowImage::ArrowLeft:
+        drawArrowButton(p, true);
+        break;
+    case WindowImage::ArrowRight:
+        drawArrowButton(p, false);
+        break;
+    case WindowImage::LineChart:
+        drawLineChart(p);
+        break;
+    case WindowImage::Drive:
+        drawDrive(p);
+        break;
+    case WindowImage::CraneCar:
+        drawCraneCar(p);
+        break;
+    case WindowImage::Question:
+        drawQuestion(p);
+        break;
+    case WindowImage::PowerLimit:
+        drawPowerLimit(p);
+        break;
+    case WindowImage::Heap:
+        drawHeap(p);
+        break;
+    case WindowImage::BrushCanvas:
+        drawBrushCanvas(p);
+        break;
+    case WindowImage::FolderGreen:
+        drawFolderGreen(p);
+        break;
+    case WindowImage::FloppyGrey:
+        floppy(p, QRectF(1.5, 1.5, 21, 21), kGrey);
+        break;
+    case WindowImage::FloppyDocument:
+        drawFloppyDocument(p);
+        break;
     }
 }
 

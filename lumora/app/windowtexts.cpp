@@ -242,11 +242,11 @@ void applyColourButtonTexts(Ui::TForm1 &ui)
 void applyRadioGroupTexts(Ui::TForm1 &ui)
 {
     radioGroup(ui.rgAuswertung, res::capauswtg, res::rsstatistikerz,
-               {res::rspeakl, res::rsstarte, res::rsedauer, res::rsertrag, res::rsspyp, res::rscommonth,
-                res::rsrelertr, res::rsuac, res::rsfrequ, res::rswrtemp1});
-    radioGroup(ui.RadioGroup2, res::capanzeige, res::hntanzeige,
-               {res::rsertrag, res::rslei, QStringLiteral("Strings %"), res::rsspg, res::rsstrom,
-                QStringLiteral("Sweep")});
+               {res::rspeakl, res::rsstarte, res::rsedauer, res::rsertrag, res::rsspyp, res::rscommonth, res::rsrelertr,
+                res::rsuac, res::rsfrequ, res::rswrtemp1});
+    radioGroup(
+        ui.RadioGroup2, res::capanzeige, res::hntanzeige,
+        {res::rsertrag, res::rslei, QStringLiteral("Strings %"), res::rsspg, res::rsstrom, QStringLiteral("Sweep")});
     ui.RadioGroup3->setItems({res::rstag, res::rsmonat, res::rsjahr, res::rsalles});
     radioGroup(ui.RadioGroup4, res::capspyl, QString());
     radioGroup(ui.RadioGroup5, res::capspyr, QString());

@@ -56,13 +56,18 @@ void YearPage::refresh()
     showViewBars(m_form, m_months, r.monthBars, kMonthBarOffset);
     m_barMonths = openedKeys(r.monthBars);
     // A month's pair of bars spans its slot from -0.3 to +0.5.
-    show({r.warnings, r.title, r.statusText,
+    show({r.warnings,
+          r.title,
+          r.statusText,
           {{ui.Label15, r.peakLabel},
            {ui.Label17, r.energyLabel},
            {ui.Label22, r.specificLabel},
            {ui.Label19, r.moneyLabel},
            {ui.Label24, r.projectedLabel}},
-          r.average, r.target, 0.6, r.monthBars.size() + 0.6});
+          r.average,
+          r.target,
+          0.6,
+          r.monthBars.size() + 0.6});
 }
 
 void YearPage::clear()

@@ -26,8 +26,8 @@ public:
     // Empties the chart and the year's figures.
     void clear();
 
-    void SpeedButton5Click() { step(+1); }  // next year
-    void SpeedButton6Click() { step(-1); }  // previous year
+    void SpeedButton5Click() { step(+1); } // next year
+    void SpeedButton6Click() { step(-1); } // previous year
     void cbJahrChange() { refresh(); }
     // A click on a month bar or a target bar: opens its month on the month
     // page.
@@ -37,8 +37,8 @@ public:
     lumora::ColoredBars *targetBars() const { return m_targets; }
 
 private:
-    lumora::ColoredBars *m_targets = nullptr;  // chJahrBarSeries2, drawn behind
-    lumora::ColoredBars *m_months = nullptr;   // chJahrBarSeries1
+    lumora::ColoredBars *m_targets = nullptr; // chJahrBarSeries2, drawn behind
+    lumora::ColoredBars *m_months = nullptr;  // chJahrBarSeries1
     // The month each shown bar opens when clicked; target bars stand beside
     // their month's bar and share its index.
     QStringList m_barMonths;

@@ -8,15 +8,15 @@
 #include "helpers.h"
 #include "readers.h"
 #include "readingrun.h"
-#include "texts.h"
 #include "textfile.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -35,7 +35,9 @@ constexpr int kShortFileLines = 10;
 
 QString hhnn(int minutes)
 {
-    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 // Minutes of the day of "hh:mm..."; 0 (midnight) when the text holds no time.
@@ -90,8 +92,8 @@ bool isProgramFile(const QString &name)
 
 } // namespace
 
-ArchiveScan ScanDayFiles(const QStringList &files, const QString &minPowerText,
-                         const std::function<double()> &limit, ReportSink &sink)
+ArchiveScan ScanDayFiles(const QStringList &files, const QString &minPowerText, const std::function<double()> &limit,
+                         ReportSink &sink)
 {
     ArchiveScan scan;
     DaySummary day;
@@ -168,9 +170,7 @@ ArchiveResult ArchiveDayFiles(const ArchiveConfig &config, DataModel &model, Ftp
         if (showStatus)
             showStatus(state);
     };
-    const auto limit = [&] {
-        return suite::fromQDateTime(sink.now()) - config.archivePeriodDays - 1;
-    };
+    const auto limit = [&] { return suite::fromQDateTime(sink.now()) - config.archivePeriodDays - 1; };
     sink.protocol(QStringLiteral("Archive up to ") + suite::formatDateTime(u"yyyy-mm-dd", limit()));
     if (config.ftpAllowed)
         lamp(FtpLamp::Download);

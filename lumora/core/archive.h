@@ -17,26 +17,26 @@ namespace lumora {
 // reading pass no longer reads them.
 
 struct ArchiveConfig {
-    QString dataDirectory;     // empty: nothing is done
-    QString fileFilter;        // masks of the day files, ";"-separated
+    QString dataDirectory; // empty: nothing is done
+    QString fileFilter;    // masks of the day files, ";"-separated
     int archivePeriodDays = 365;
-    QString minPowerText;      // power threshold in W of the first and last time
-    int inverterType = 0;      // only datawarehouse day files are archived
-    bool ftpAllowed = false;   // FTP on, account complete, no "noftp" option
-    FtpAccount account;        // the datawarehouse account
+    QString minPowerText;    // power threshold in W of the first and last time
+    int inverterType = 0;    // only datawarehouse day files are archived
+    bool ftpAllowed = false; // FTP on, account complete, no "noftp" option
+    FtpAccount account;      // the datawarehouse account
 };
 
 struct ArchiveResult {
-    bool started = false;      // got past the preparation: ReadFileList was cleared
-    bool failed = false;       // an error ended the archive early
-    QStringList summaries;     // day-summary lines added, in file order
-    QStringList archived;      // names renamed locally
+    bool started = false;  // got past the preparation: ReadFileList was cleared
+    bool failed = false;   // an error ended the archive early
+    QStringList summaries; // day-summary lines added, in file order
+    QStringList archived;  // names renamed locally
 };
 
 // What reading the day files found, before anything is renamed.
 struct ArchiveScan {
-    QStringList summaries;     // DaysHistRecord lines of the finished old days
-    QStringList complete;      // full paths of files all of whose days are summarised
+    QStringList summaries; // DaysHistRecord lines of the finished old days
+    QStringList complete;  // full paths of files all of whose days are summarised
 };
 
 // Reads the day files (full paths, in order) and summarises each day up to
@@ -46,8 +46,8 @@ struct ArchiveScan {
 // holds is finished, so a file is never archived without its summary. Bad
 // lines are reported through the sink and skipped. Throws FileError when a
 // file cannot be read.
-ArchiveScan ScanDayFiles(const QStringList &files, const QString &minPowerText,
-                         const std::function<double()> &limit, ReportSink &sink);
+ArchiveScan ScanDayFiles(const QStringList &files, const QString &minPowerText, const std::function<double()> &limit,
+                         ReportSink &sink);
 
 // The whole archive: lists the server's day files (when FTP is allowed),
 // summarises the old days, saves "arch_days_hist.csv" (old lines followed by

@@ -14,18 +14,29 @@ struct NamedColor {
 // The order decides which name a colour gets when two names share a value:
 // the first one is written, both are read.
 constexpr NamedColor kNamedColors[] = {
-    {"clBlack", color::clBlack},     {"clMaroon", color::clMaroon},
-    {"clGreen", color::clGreen},     {"clOlive", color::clOlive},
-    {"clNavy", color::clNavy},       {"clPurple", color::clPurple},
-    {"clTeal", color::clTeal},       {"clGray", color::clGray},
-    {"clSilver", color::clSilver},   {"clRed", color::clRed},
-    {"clLime", color::clLime},       {"clYellow", color::clYellow},
-    {"clBlue", color::clBlue},       {"clFuchsia", color::clFuchsia},
-    {"clAqua", color::clAqua},       {"clWhite", color::clWhite},
-    {"clMoneyGreen", color::clMoneyGreen}, {"clSkyBlue", color::clSkyBlue},
-    {"clCream", color::clCream},     {"clMedGray", color::clMedGray},
+    {"clBlack", color::clBlack},
+    {"clMaroon", color::clMaroon},
+    {"clGreen", color::clGreen},
+    {"clOlive", color::clOlive},
+    {"clNavy", color::clNavy},
+    {"clPurple", color::clPurple},
+    {"clTeal", color::clTeal},
+    {"clGray", color::clGray},
+    {"clSilver", color::clSilver},
+    {"clRed", color::clRed},
+    {"clLime", color::clLime},
+    {"clYellow", color::clYellow},
+    {"clBlue", color::clBlue},
+    {"clFuchsia", color::clFuchsia},
+    {"clAqua", color::clAqua},
+    {"clWhite", color::clWhite},
+    {"clMoneyGreen", color::clMoneyGreen},
+    {"clSkyBlue", color::clSkyBlue},
+    {"clCream", color::clCream},
+    {"clMedGray", color::clMedGray},
     // Older names of two of the colours above; read only.
-    {"clLtGray", color::clSilver},   {"clDkGray", color::clGray},
+    {"clLtGray", color::clSilver},
+    {"clDkGray", color::clGray},
 };
 
 constexpr int kWrittenNames = 20;
@@ -54,9 +65,8 @@ const ColorScheme &defaultColorScheme()
 {
     using namespace color;
     static const ColorScheme scheme = {
-        clRed,     clBlue,  clBlue,    clLime,  clFuchsia,    clRed,   clSkyBlue,
-        clGreen,   clBlue,  clRed,     clGreen, clBlue,       clSkyBlue, clMoneyGreen,
-        clBlue,    clGreen, clMoneyGreen, clSkyBlue, clGreen, clRed,
+        clRed,   clBlue, clBlue,    clLime,       clFuchsia, clRed,   clSkyBlue,    clGreen,   clBlue,  clRed,
+        clGreen, clBlue, clSkyBlue, clMoneyGreen, clBlue,    clGreen, clMoneyGreen, clSkyBlue, clGreen, clRed,
     };
     return scheme;
 }
@@ -90,8 +100,8 @@ std::optional<LclColor> colorFromString(QStringView text)
     if (digits.isEmpty())
         return std::nullopt;
     for (QChar ch : digits) {
-        const bool ok = base == 16 ? (ch.isDigit() || (ch.toLower() >= u'a' && ch.toLower() <= u'f'))
-                                   : (ch >= u'0' && ch <= u'9');
+        const bool ok =
+            base == 16 ? (ch.isDigit() || (ch.toLower() >= u'a' && ch.toLower() <= u'f')) : (ch >= u'0' && ch <= u'9');
         if (!ok)
             return std::nullopt;
     }
@@ -135,11 +145,11 @@ ColorMatrixParse parseColorMatrix(QStringView text)
     return result;
 }
 
-QStringList colorSchemeFileLines(const QString &programFileName, const QString &versionText,
-                                 const QString &title, suite::DateTime savedAt, const ColorScheme &scheme)
+QStringList colorSchemeFileLines(const QString &programFileName, const QString &versionText, const QString &title,
+                                 suite::DateTime savedAt, const ColorScheme &scheme)
 {
-    return {programFileName + QStringLiteral(" (") + versionText + QStringLiteral(") - ") + title +
-                QStringLiteral(": ") + suite::formatDateTime(u"yyyy-mm-dd hh:nn:ss", savedAt),
+    return {programFileName + QStringLiteral(" (") + versionText + QStringLiteral(") - ") + title + QStringLiteral(": ")
+                + suite::formatDateTime(u"yyyy-mm-dd hh:nn:ss", savedAt),
             QString(), buildColorMatrix(scheme)};
 }
 

@@ -21,9 +21,18 @@ inline constexpr LclColor lclColor(int red, int green, int blue)
 {
     return LclColor(red & 0xFF) | (LclColor(green & 0xFF) << 8) | (LclColor(blue & 0xFF) << 16);
 }
-inline constexpr int lclRed(LclColor c) { return int(c & 0xFF); }
-inline constexpr int lclGreen(LclColor c) { return int((c >> 8) & 0xFF); }
-inline constexpr int lclBlue(LclColor c) { return int((c >> 16) & 0xFF); }
+inline constexpr int lclRed(LclColor c)
+{
+    return int(c & 0xFF);
+}
+inline constexpr int lclGreen(LclColor c)
+{
+    return int((c >> 8) & 0xFF);
+}
+inline constexpr int lclBlue(LclColor c)
+{
+    return int((c >> 16) & 0xFF);
+}
 
 // The named colours of the scheme's text form.
 namespace color {
@@ -52,26 +61,26 @@ inline constexpr LclColor clMedGray = 0xA4A0A0;
 // The 20 colour roles, in the order of the colour buttons ColorButton1 to
 // ColorButton20 and of the items of a scheme text.
 enum class ColorRole {
-    ComparisonLeft,     // ColorButton1: comparison chart, left axis, first period
-    ComparisonRight,    // ColorButton2: comparison chart, right axis, second period
-    DayString1,         // ColorButton3
-    DayString2,         // ColorButton4
-    DayString3,         // ColorButton5
-    DayTotal,           // ColorButton6
-    MonthDayBars,       // ColorButton7
-    TargetLine,         // ColorButton8: month, year and statistics target lines
-    TargetReached,      // ColorButton9
-    TargetMissed,       // ColorButton10
-    Average,            // ColorButton11: statistics average lines
-    YearFullMonth,      // ColorButton12
+    ComparisonLeft,      // ColorButton1: comparison chart, left axis, first period
+    ComparisonRight,     // ColorButton2: comparison chart, right axis, second period
+    DayString1,          // ColorButton3
+    DayString2,          // ColorButton4
+    DayString3,          // ColorButton5
+    DayTotal,            // ColorButton6
+    MonthDayBars,        // ColorButton7
+    TargetLine,          // ColorButton8: month, year and statistics target lines
+    TargetReached,       // ColorButton9
+    TargetMissed,        // ColorButton10
+    Average,             // ColorButton11: statistics average lines
+    YearFullMonth,       // ColorButton12
     YearIncompleteMonth, // ColorButton13
-    YearTargetBars,     // ColorButton14
-    StatPower,          // ColorButton15
-    StatYield,          // ColorButton16
-    StatIncomplete,     // ColorButton17
-    StatHistogram,      // ColorButton18
-    StatStart,          // ColorButton19
-    StatEnd,            // ColorButton20
+    YearTargetBars,      // ColorButton14
+    StatPower,           // ColorButton15
+    StatYield,           // ColorButton16
+    StatIncomplete,      // ColorButton17
+    StatHistogram,       // ColorButton18
+    StatStart,           // ColorButton19
+    StatEnd,             // ColorButton20
 };
 
 inline constexpr int kColorRoleCount = 20;
@@ -84,7 +93,10 @@ QString colorButtonName(ColorRole role);
 std::optional<ColorRole> colorRoleOfButton(const QString &objectName);
 
 const ColorScheme &defaultColorScheme();
-inline LclColor defaultColor(ColorRole role) { return defaultColorScheme()[size_t(role)]; }
+inline LclColor defaultColor(ColorRole role)
+{
+    return defaultColorScheme()[size_t(role)];
+}
 
 // A colour's text: its name where it has one ("clSkyBlue"), otherwise "$"
 // and eight upper-case hexadecimal digits of the $00BBGGRR value.
@@ -115,8 +127,8 @@ ColorMatrixParse parseColorMatrix(QStringView text);
 // The three lines of a colour-scheme file (*.clm): the program's file name,
 // " (", the version text, ") - ", the title, ": ", the time of saving; an
 // empty line; the scheme text.
-QStringList colorSchemeFileLines(const QString &programFileName, const QString &versionText,
-                                 const QString &title, suite::DateTime savedAt, const ColorScheme &scheme);
+QStringList colorSchemeFileLines(const QString &programFileName, const QString &versionText, const QString &title,
+                                 suite::DateTime savedAt, const ColorScheme &scheme);
 
 // The line of a scheme file that holds the scheme: the first line longer than
 // 80 characters whose first ";" stands at position 3 or later (1-based), so

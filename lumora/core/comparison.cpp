@@ -20,9 +20,15 @@ namespace {
 
 const QString kDc = QStringLiteral("DC ");
 
-bool isQuantity(int quantity) { return quantity >= 0 && quantity < kCompareQuantityCount; }
+bool isQuantity(int quantity)
+{
+    return quantity >= 0 && quantity < kCompareQuantityCount;
+}
 
-qint64 field(const suite::FieldSplitter &fields, RawField f) { return suite::toInt(fields.field(f)); }
+qint64 field(const suite::FieldSplitter &fields, RawField f)
+{
+    return suite::toInt(fields.field(f));
+}
 
 // Voltage (0.1 V) times current (mA) of one string, in units of 1e-4 W.
 qint64 stringProduct(const suite::FieldSplitter &fields, RawField voltage, RawField current)

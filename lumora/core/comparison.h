@@ -22,8 +22,23 @@ enum class ComparePeriod { None = -1, Day = 0, Month = 1, Year = 2, All = 3 };
 // The quantities that can be drawn on either axis, in the order of the two
 // quantity groups' items.
 enum class CompareQuantity {
-    P_AC = 0, P_DC, P_DC_minus_P_AC, E_DAY, U_AC, F_AC, T_WR, U_DC1, I_DC1, U_DC2, I_DC2, U_DC3, I_DC3,
-    P_DC1, P_DC2, P_DC3, R_DC
+    P_AC = 0,
+    P_DC,
+    P_DC_minus_P_AC,
+    E_DAY,
+    U_AC,
+    F_AC,
+    T_WR,
+    U_DC1,
+    I_DC1,
+    U_DC2,
+    I_DC2,
+    U_DC3,
+    I_DC3,
+    P_DC1,
+    P_DC2,
+    P_DC3,
+    R_DC
 };
 constexpr int kCompareQuantityCount = 17;
 
@@ -56,13 +71,13 @@ double CompareValue(int quantity, const suite::FieldSplitter &fields);
 
 // What one drawing reads from the page.
 struct ComparisonInput {
-    int period = -1;          // ComparePeriod as the group's item index
-    int left = 0;             // quantity of the left axis (-1: none chosen)
-    int right = 3;            // quantity of the right axis
-    QString first;            // first selector's text: a date key of the period
-    QString second;           // second selector's text
-    bool noDst = false;       // show summer-time samples in standard time
-    QString powerThreshold;   // W, as typed; read only when a power is chosen
+    int period = -1;        // ComparePeriod as the group's item index
+    int left = 0;           // quantity of the left axis (-1: none chosen)
+    int right = 3;          // quantity of the right axis
+    QString first;          // first selector's text: a date key of the period
+    QString second;         // second selector's text
+    bool noDst = false;     // show summer-time samples in standard time
+    QString powerThreshold; // W, as typed; read only when a power is chosen
 };
 
 // One drawing. X of a point is a date-time (days since 1899-12-30), in the
@@ -71,14 +86,14 @@ struct ComparisonInput {
 struct ComparisonResult {
     QString leftTitle;
     QString rightTitle;
-    bool sharedScale = false;   // both sides show one quantity on one scale
-    bool timeOfDay = false;     // X holds times of day
+    bool sharedScale = false; // both sides show one quantity on one scale
+    bool timeOfDay = false;   // X holds times of day
     QString statusText;
     QList<QPointF> left;
     QList<QPointF> right;
     // One message per sample line that could not be drawn, in line order.
     QStringList errors;
-    int firstLine = 0;          // the sample line the pass started at
+    int firstLine = 0; // the sample line the pass started at
 };
 
 // Draws the two quantities of the chosen periods from the samples. Throws

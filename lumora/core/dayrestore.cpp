@@ -1,14 +1,14 @@
 #include "dayrestore.h"
 
+#include "convert.h"
 #include "dayfile.h"
 #include "errors.h"
 #include "ftplisting.h"
 #include "helpers.h"
 #include "model.h"
 #include "numfmt.h"
-#include "convert.h"
-#include "texts.h"
 #include "textfile.h"
+#include "texts.h"
 
 #include <QDate>
 #include <QDir>
@@ -67,12 +67,13 @@ bool isCompleteDayKey(const QString &day)
 
 QString RestoredDayFileName(const RestoredDayConfig &config, const QString &day)
 {
-    const QString name = config.fileFilter.chopped(config.fileFilter.isEmpty() ? 0 : 1) + shortDayKey(day)
-                         + QStringLiteral("000000");
+    const QString name =
+        config.fileFilter.chopped(config.fileFilter.isEmpty() ? 0 : 1) + shortDayKey(day) + QStringLiteral("000000");
     // The filter is typed by the owner, but it is only ever meant to be the
     // front of a file name in the data directory.
     if (!IsPlainFileName(name) || name.contains(QStringLiteral("..")))
-        throw suite::FileError(QStringLiteral("The file-name filter does not give a plain file name: \"%1\"").arg(name));
+        throw suite::FileError(
+            QStringLiteral("The file-name filter does not give a plain file name: \"%1\"").arg(name));
     return QDir(config.dataDirectory).filePath(name);
 }
 
@@ -102,19 +103,37 @@ QStringList BuildRestoredDayFile(const QStringList &rawData, const QString &day,
             f[P_AC],
             fixedField(f, E_DAY, 3),
             f[T_WR],
-            uac, uac, uac, uac,
+            uac,
+            uac,
+            uac,
+            uac,
             QStringLiteral("0.000"),
             fac,
-            fixedField(f, U_DC_1, 1), fixedField(f, I_DC_1, 3),
-            fixedField(f, U_DC_2, 1), fixedField(f, I_DC_2, 3),
-            fixedField(f, U_DC_3, 1), fixedField(f, I_DC_3, 3),
-            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-            QStringLiteral("0.000"), QStringLiteral("0.000"), QStringLiteral("0.000"),
-            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-            fac, fac, fac,
+            fixedField(f, U_DC_1, 1),
+            fixedField(f, I_DC_1, 3),
+            fixedField(f, U_DC_2, 1),
+            fixedField(f, I_DC_2, 3),
+            fixedField(f, U_DC_3, 1),
+            fixedField(f, I_DC_3, 3),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("0.000"),
+            QStringLiteral("0.000"),
+            QStringLiteral("0.000"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            fac,
+            fac,
+            fac,
             f[R_DC],
-            QStringLiteral("1000"), QStringLiteral("0.0"), QStringLiteral("0"), QStringLiteral("1.0000"),
-            QStringLiteral("0"), QStringLiteral("0"),
+            QStringLiteral("1000"),
+            QStringLiteral("0.0"),
+            QStringLiteral("0"),
+            QStringLiteral("1.0000"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
         };
         lines.append(out.join(u';'));
     }
@@ -133,24 +152,25 @@ QString WriteRestoredDay(const QStringList &rawData, const QString &day, const R
     return path;
 }
 
-YieldCorrectionResult CorrectDayYield(const QStringList &readFileList, const QString &fileFilter,
-                                      const QString &day, ReportSink &sink)
+YieldCorrectionResult CorrectDayYield(const QStringList &readFileList, const QString &fileFilter, const QString &day,
+                                      ReportSink &sink)
 {
     YieldCorrectionResult result;
     sink.protocol(QString());
     sink.protocol(res::rskorrertrag + day);
     if (!isCompleteDayKey(day)) {
-        const QString text = QStringLiteral("Ertragskorrektur nicht möglich: \"%1\" ist kein vollständiger Tag (JJJJ-MM-TT), "
-                                            "keine Datei geändert.")
-                                 .arg(day);
+        const QString text =
+            QStringLiteral("Ertragskorrektur nicht möglich: \"%1\" ist kein vollständiger Tag (JJJJ-MM-TT), "
+                           "keine Datei geändert.")
+                .arg(day);
         sink.setStatus(2, text);
         sink.protocol(text);
         return result;
     }
     if (readFileList.size() <= 1)
         return result;
-    const QString pattern = QString(fileFilter).remove(fileFilter.indexOf(u'*'), fileFilter.contains(u'*') ? 1 : 0)
-                            + shortDayKey(day);
+    const QString pattern =
+        QString(fileFilter).remove(fileFilter.indexOf(u'*'), fileFilter.contains(u'*') ? 1 : 0) + shortDayKey(day);
     const QByteArray dayBytes = day.toLatin1();
     double energy = 0; // kWh, running on from one file of the day to the next
     for (const QString &path : readFileList) {
@@ -167,9 +187,8 @@ YieldCorrectionResult CorrectDayYield(const QStringList &readFileList, const QSt
                 const QString text = QString::fromLatin1(fields[column]);
                 int value = 0;
                 if (!suite::tryToInt(text, value))
-                    throw suite::ConversionError(QStringLiteral("\"%1\" is an invalid integer (%2, line %3)")
-                                                     .arg(text, path)
-                                                     .arg(n + 1));
+                    throw suite::ConversionError(
+                        QStringLiteral("\"%1\" is an invalid integer (%2, line %3)").arg(text, path).arg(n + 1));
                 return value;
             };
             energy += double(integer(df::P_AC)) * double(integer(df::INTERVAL)) / 3600000.0;

@@ -11,10 +11,10 @@ namespace lumora {
 // a day missing on the inverter's server can be put back from a backup.
 struct RestoredDayConfig {
     QString dataDirectory;
-    QString fileFilter;    // the file-name filter; without its last character it
-                           // is the start of the file name ("user-*" gives "user-")
-    QString account;       // datawarehouse FTP account, for the identification line
-    QString inverterType;  // status panel 0
+    QString fileFilter;     // the file-name filter; without its last character it
+                            // is the start of the file name ("user-*" gives "user-")
+    QString account;        // datawarehouse FTP account, for the identification line
+    QString inverterType;   // status panel 0
     QString inverterSerial; // status panel 1
 };
 
@@ -46,7 +46,7 @@ QString WriteRestoredDay(const QStringList &rawData, const QString &day, const R
 struct YieldCorrectionResult {
     QStringList correctedFiles;
 };
-YieldCorrectionResult CorrectDayYield(const QStringList &readFileList, const QString &fileFilter,
-                                      const QString &day, ReportSink &sink);
+YieldCorrectionResult CorrectDayYield(const QStringList &readFileList, const QString &fileFilter, const QString &day,
+                                      ReportSink &sink);
 
 } // namespace lumora

@@ -15,7 +15,7 @@ using namespace record;
 
 namespace {
 
-constexpr int kSweepLowestVoltage = 2000;  // 200.0 V in 0.1 V
+constexpr int kSweepLowestVoltage = 2000; // 200.0 V in 0.1 V
 constexpr int kNoVoltageAbove = 9999;
 
 double readReal(const QString &text, bool &ok)
@@ -100,8 +100,7 @@ std::array<QList<QPointF>, 3> SweepPoints(const QList<SweepSample> &samples, Swe
 
 QString DayTitle(const QString &dayKey)
 {
-    return res::rstagesaw + QLatin1Char(' ')
-           + suite::formatDateTime(u"dddd, dd. mmmm yyyy", DecodeDateKey(dayKey));
+    return res::rstagesaw + QLatin1Char(' ') + suite::formatDateTime(u"dddd, dd. mmmm yyyy", DecodeDateKey(dayKey));
 }
 
 QString DayModeAxisTitle(DayMode mode)
@@ -181,9 +180,9 @@ DayChartResult ComputeDayChart(const DataModel &model, const DayChartInput &inpu
             stringPeak = {0, 0, 0};
     }
 
-    std::array<double, 3> stringEnergy{};  // kWh, mode 0
-    QList<QPointF> rawPower;               // mode 1, before smoothing
-    QList<SweepSample> sweepSamples;       // mode 5
+    std::array<double, 3> stringEnergy{}; // kWh, mode 0
+    QList<QPointF> rawPower;              // mode 1, before smoothing
+    QList<SweepSample> sweepSamples;      // mode 5
     int largestVoltage = 0;
     int smallestVoltage = kNoVoltageAbove;
     bool thresholdRead = false;

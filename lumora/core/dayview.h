@@ -29,43 +29,43 @@ inline const QString kMarkedErrorCode = QStringLiteral("115");
 // What the day chart reads from the window at every redraw; texts are taken
 // as the controls hold them and converted here.
 struct DayChartInput {
-    QString day;                     // the day selector's text, a key YYYY-MM-DD
-    int mode = int(DayMode::Power);  // 0..5, see DayMode
-    QString plantPeak;               // plant peak power W; must be an integer
-    bool showStrings = false;        // string curves in modes 0 and 1
-    int smoothing = 1;               // group size N of the total power in mode 1
-    std::array<QString, 3> stringPeak;          // peak power of strings 1..3, W
-    std::array<bool, 3> stringActive{};         // the string's marker is coloured
-    QString correction;              // yield correction in percent
-    QString tariff;                  // feed-in tariff per kWh
-    QString currency;                // currency symbol after the money value
-    QString powerThreshold;          // W; the sweep takes samples above it
+    QString day;                        // the day selector's text, a key YYYY-MM-DD
+    int mode = int(DayMode::Power);     // 0..5, see DayMode
+    QString plantPeak;                  // plant peak power W; must be an integer
+    bool showStrings = false;           // string curves in modes 0 and 1
+    int smoothing = 1;                  // group size N of the total power in mode 1
+    std::array<QString, 3> stringPeak;  // peak power of strings 1..3, W
+    std::array<bool, 3> stringActive{}; // the string's marker is coloured
+    QString correction;                 // yield correction in percent
+    QString tariff;                     // feed-in tariff per kWh
+    QString currency;                   // currency symbol after the money value
+    QString powerThreshold;             // W; the sweep takes samples above it
 };
 
 // Everything one redraw shows. When a sample line stops the redraw with a
 // conversion error, `error` holds the message, `complete` is false and only
 // the title, axis titles and the points gathered up to that line are valid.
 struct DayChartResult {
-    bool drawn = false;     // false: the selector holds no day key; nothing changes
+    bool drawn = false; // false: the selector holds no day key; nothing changes
     bool complete = false;
     QString error;
 
     DayMode mode = DayMode::Power;
-    QString title;          // the chart's one title line
+    QString title; // the chart's one title line
     QString leftAxisTitle;
-    QString bottomAxisTitle;  // empty except in the sweep
+    QString bottomAxisTitle; // empty except in the sweep
     bool leftAxisForcedVisible = false;
 
     // Points: X is the time of day as a fraction of a day, or volts in the
     // sweep; Y in the mode's unit.
     std::array<QList<QPointF>, 3> strings;
     QList<QPointF> total;
-    QList<double> errorMarks;  // X values of the "115" samples
+    QList<double> errorMarks; // X values of the "115" samples
 
     bool dayFound = false;
-    qint64 peakPower = 0;     // W
-    qint64 maxEnergy = 0;     // Wh, before correction
-    qint64 dayYield = 0;      // Wh, corrected
+    qint64 peakPower = 0; // W
+    qint64 maxEnergy = 0; // Wh, before correction
+    qint64 dayYield = 0;  // Wh, corrected
     QString yieldText;
     QString statusText;
     QString peakLabel;
@@ -96,8 +96,8 @@ QList<QPointF> SmoothPower(const QList<QPointF> &samples, int n);
 
 // One string reading of a sample collected by the sweep.
 struct SweepSample {
-    std::array<int, 3> voltage{};  // 0.1 V
-    std::array<int, 3> current{};  // mA
+    std::array<int, 3> voltage{}; // 0.1 V
+    std::array<int, 3> current{}; // mA
 };
 
 // The voltage range the sweep scans, in 0.1 V: whole 10 V steps around the

@@ -140,14 +140,17 @@ int monthOf(QStringView date)
 QString brokenSample(QStringView line, qsizetype index)
 {
     if (StartsWithSampleDateAndTime(line))
-        return kSampleLineBroken + QStringLiteral("Messwert vom ") + line.left(10).toString() + u' ' +
-               line.mid(11, 5).toString();
+        return kSampleLineBroken + QStringLiteral("Messwert vom ") + line.left(10).toString() + u' '
+               + line.mid(11, 5).toString();
     return kSampleLineBroken + QStringLiteral("Messwert Nr. ") + QString::number(index + 1);
 }
 
 // Two dates lie in the same calendar month. The year counts too: data that
 // resume after a gap of a year or more start a month of their own.
-bool sameMonth(QStringView a, QStringView b) { return a.left(7) == b.left(7); }
+bool sameMonth(QStringView a, QStringView b)
+{
+    return a.left(7) == b.left(7);
+}
 
 double readDecimal(const QString &text)
 {
@@ -157,8 +160,8 @@ double readDecimal(const QString &text)
 
 QString sollLine(QStringView date, double target)
 {
-    return res::rssoll + u' ' + date.left(7).toString() + QStringLiteral(": ") + suite::formatFixed(target, 3) +
-           QStringLiteral("kWh");
+    return res::rssoll + u' ' + date.left(7).toString() + QStringLiteral(": ") + suite::formatFixed(target, 3)
+           + QStringLiteral("kWh");
 }
 
 // The string voltage says the string delivers. A zero may come as "0" or as
@@ -238,8 +241,8 @@ QString PortalDate(QStringView date)
 
 QString PortalDayLine(QStringView date, qint64 yield, int peak)
 {
-    return QStringLiteral("da[dx++]=\"") + PortalDate(date) + u'|' + QString::number(yield) + u';' +
-           QString::number(peak) + u'"';
+    return QStringLiteral("da[dx++]=\"") + PortalDate(date) + u'|' + QString::number(yield) + u';'
+           + QString::number(peak) + u'"';
 }
 
 QString PortalMonthLine(QStringView date, qint64 yield)
@@ -443,8 +446,8 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     labels.energy = suite::formatGeneral(double(t.TotalYield) / 1000.0) + QStringLiteral("kWh");
     labels.normalisedEnergy = suite::formatFixed(perPeak, 3) + QStringLiteral("kWh/kWp");
     labels.peakPower = suite::formatGeneral(double(t.PeakPowerMax) / 1000.0) + QStringLiteral(" kWp");
-    labels.money = suite::formatFixed(double(t.TotalYield) / 1000.0 * readDecimal(settings.tariffText), 2) +
-                   settings.currencyText;
+    labels.money =
+        suite::formatFixed(double(t.TotalYield) / 1000.0 * readDecimal(settings.tariffText), 2) + settings.currencyText;
     labels.specificYield = suite::formatFixed(t.ProjectedSpecificYield, 3) + QStringLiteral("kWh/kWp");
 
     result.closingProtocol = {QString::number(t.DayCount) + kDaysRecordedBy + settings.inverterName, QString()};

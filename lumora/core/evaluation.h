@@ -25,33 +25,33 @@ qint64 CorrectedDayYield(qint64 yield, const QString &korrEText);
 
 // What the evaluation reads of the settings and controls.
 struct EvaluationSettings {
-    QString peakText;             // plant peak power in W, must be an integer
-    QStringList monthWeights;     // the twelve monthly target weights, January first
-    QString specificYieldText;    // planned specific annual yield, kWh/kWp
-    QString korrEText;            // yield correction in percent
-    QString tariffText;           // feed-in tariff per kWh
-    QString currencyText;         // currency symbol shown behind money values
-    QString inverterName;         // as the reader found it (status panel 0)
-    QString inverterID;           // as the reader found it (status panel 1)
-    int downloadRunCount = 0;     // the month targets are logged only on the first runs
+    QString peakText;          // plant peak power in W, must be an integer
+    QStringList monthWeights;  // the twelve monthly target weights, January first
+    QString specificYieldText; // planned specific annual yield, kWh/kWp
+    QString korrEText;         // yield correction in percent
+    QString tariffText;        // feed-in tariff per kWh
+    QString currencyText;      // currency symbol shown behind money values
+    QString inverterName;      // as the reader found it (status panel 0)
+    QString inverterID;        // as the reader found it (status panel 1)
+    int downloadRunCount = 0;  // the month targets are logged only on the first runs
 };
 
 // Results of the passes over the day summaries and the samples, read by the
 // portal files and the HTML table. Wh sums are 64-bit.
 struct EvaluationTotals {
-    int PlantPeakPower = 0;          // W
-    qint64 TotalYield = 0;           // Wh, corrected, archived days and samples
-    int DayCount = 0;                // archived lines plus dates of the samples
-    int PeakPowerMax = 0;            // W
-    qint64 BestDayYield = 0;         // Wh
-    qint64 LastDayYield = 0;         // Wh, corrected, last date of the samples
-    int LastDayPeak = 0;             // W
-    qint64 CurrentMonthYield = 0;    // Wh, month of the last date
-    qint64 LastFullMonthYield = 0;   // Wh, latest finished month with a sample on every day
-    double MonthTarget = 0;          // kWh, target of the month of the last date
-    int DaysInLastYear = 365;        // length of the year of the last date
+    int PlantPeakPower = 0;            // W
+    qint64 TotalYield = 0;             // Wh, corrected, archived days and samples
+    int DayCount = 0;                  // archived lines plus dates of the samples
+    int PeakPowerMax = 0;              // W
+    qint64 BestDayYield = 0;           // Wh
+    qint64 LastDayYield = 0;           // Wh, corrected, last date of the samples
+    int LastDayPeak = 0;               // W
+    qint64 CurrentMonthYield = 0;      // Wh, month of the last date
+    qint64 LastFullMonthYield = 0;     // Wh, latest finished month with a sample on every day
+    double MonthTarget = 0;            // kWh, target of the month of the last date
+    int DaysInLastYear = 365;          // length of the year of the last date
     double ProjectedSpecificYield = 0; // kWh/kWp
-    double SpecificYieldTarget = 0;  // kWh/kWp as typed, 0 when it is no number
+    double SpecificYieldTarget = 0;    // kWh/kWp as typed, 0 when it is no number
 };
 
 // The strings found producing in the newest sample above 100 W.
@@ -80,12 +80,12 @@ struct EvaluationResult {
     // nothing of the window must change.
     bool ran = false;
     ActiveStrings strings;
-    QStringList dayKeys;   // sorted distinct dates of the samples
-    QStringList monthKeys; // sorted distinct months of the summaries and the samples
-    QStringList yearKeys;  // sorted distinct years of the same
+    QStringList dayKeys;                     // sorted distinct dates of the samples
+    QStringList monthKeys;                   // sorted distinct months of the summaries and the samples
+    QStringList yearKeys;                    // sorted distinct years of the same
     QString shownDay, shownMonth, shownYear; // the newest of each, empty when none
-    QString lastDate;      // date of the last day closed by the sample pass
-    QString lastSampleTime; // hh:mm of the last sample line
+    QString lastDate;                        // date of the last day closed by the sample pass
+    QString lastSampleTime;                  // hh:mm of the last sample line
     EvaluationTotals totals;
     QStringList portalDayLines;   // newest first, every day of 2 Wh or more and the last day
     QStringList portalMonthLines; // newest first

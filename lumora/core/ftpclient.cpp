@@ -44,18 +44,21 @@ bool hasControl(const QString &text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
-long seconds(int ms) { return std::max(1L, (static_cast<long>(ms) + 999) / 1000); }
+long seconds(int ms)
+{
+    return std::max(1L, (static_cast<long>(ms) + 999) / 1000);
+}
 
 } // namespace
 
 struct FtpClient::Impl {
     FtpClient *q = nullptr;
     CURL *curl = nullptr;
-    QString hostPart;        // "name[:port]" as it goes into the URL
-    QStringList folder;      // segments below the base
-    bool absolute = false;   // folder counts from the server's root
-    int resumeKnown = -1;    // -1 not asked yet, 0 no, 1 yes
-    QStringList replies;     // server replies of the last request
+    QString hostPart;      // "name[:port]" as it goes into the URL
+    QStringList folder;    // segments below the base
+    bool absolute = false; // folder counts from the server's root
+    int resumeKnown = -1;  // -1 not asked yet, 0 no, 1 yes
+    QStringList replies;   // server replies of the last request
     char errorBuffer[CURL_ERROR_SIZE] = {};
     // The library keeps the first detail of a request in errorBuffer even
     // when that step did not fail (active mode notes one on every data
@@ -112,7 +115,8 @@ struct FtpClient::Impl {
                 if (l.isEmpty())
                     continue;
                 // The password must never reach the log.
-                if (l.size() >= 4 && (qstrnicmp(l.constData(), "PASS", 4) == 0 || qstrnicmp(l.constData(), "ACCT", 4) == 0))
+                if (l.size() >= 4
+                    && (qstrnicmp(l.constData(), "PASS", 4) == 0 || qstrnicmp(l.constData(), "ACCT", 4) == 0))
                     self->status(QString::fromLatin1(l.left(4)) + QStringLiteral(" ****"));
                 else
                     self->status(printable(l));
@@ -182,7 +186,8 @@ struct FtpClient::Impl {
     QString failure(CURLcode code) const
     {
         for (auto it = replies.crbegin(); it != replies.crend(); ++it) {
-            if (it->size() >= 3 && (it->at(0) == u'4' || it->at(0) == u'5') && it->at(1).isDigit() && it->at(2).isDigit())
+            if (it->size() >= 3 && (it->at(0) == u'4' || it->at(0) == u'5') && it->at(1).isDigit()
+                && it->at(2).isDigit())
                 return *it;
         }
         // The library's short name of the failure first: its detail text can
@@ -422,9 +427,9 @@ void FtpClient::fetchWhole(const QString &remoteName, const QString &localPath, 
     part.close();
     // QFile::rename never replaces a file; rename(2) does so in one step, so
     // the local copy is either the old one or the complete new one.
-    const bool moved = replace ? ::rename(QFile::encodeName(partPath).constData(),
-                                          QFile::encodeName(localPath).constData()) == 0
-                               : QFile::rename(partPath, localPath);
+    const bool moved =
+        replace ? ::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(localPath).constData()) == 0
+                : QFile::rename(partPath, localPath);
     if (!moved) {
         cleanUp();
         throw FtpError(QStringLiteral("Cannot create %1").arg(localPath));

@@ -65,8 +65,8 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
     }
 
     const auto reportGetFailure = [&](const std::exception &e, const QString &path) {
-        const QString text =
-            QStringLiteral("Exception from FTP command \"get\": ") + suite::messageOf(e) + QStringLiteral(" at file ") + path;
+        const QString text = QStringLiteral("Exception from FTP command \"get\": ") + suite::messageOf(e)
+                             + QStringLiteral(" at file ") + path;
         sink.setStatus(2, text);
         sink.protocol(text);
         lamp(FtpLamp::Error);

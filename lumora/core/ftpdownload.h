@@ -12,21 +12,21 @@ namespace lumora {
 // The download run that starts every reading pass: fetches the day files the
 // datawarehouse server has and the data directory lacks.
 struct FtpDownloadConfig {
-    bool ftpAllowed = false;        // FTP with the datawarehouse allowed
-    bool noFtpOption = false;       // command-line option "noftp"
-    FtpAccount account;             // the datawarehouse account
-    QString fileFilter;             // ";"-separated masks of the day files
-    QString localDirectory;         // the data directory
-    int inverterType = 0;           // input type (3: SMA Spot)
-    bool noFileList = false;        // no file-name lists in the log
-    int downloadRunCount = 0;       // runs that passed their preconditions so far
+    bool ftpAllowed = false;  // FTP with the datawarehouse allowed
+    bool noFtpOption = false; // command-line option "noftp"
+    FtpAccount account;       // the datawarehouse account
+    QString fileFilter;       // ";"-separated masks of the day files
+    QString localDirectory;   // the data directory
+    int inverterType = 0;     // input type (3: SMA Spot)
+    bool noFileList = false;  // no file-name lists in the log
+    int downloadRunCount = 0; // runs that passed their preconditions so far
 };
 
 struct FtpDownloadResult {
-    bool started = false;           // the preconditions held and the server was asked
-    bool failed = false;            // the listing or a download failed
-    QStringList downloaded;         // names fetched, in the server's order
-    int downloadRunCount = 0;       // the count after this run (at most 100)
+    bool started = false;     // the preconditions held and the server was asked
+    bool failed = false;      // the listing or a download failed
+    QStringList downloaded;   // names fetched, in the server's order
+    int downloadRunCount = 0; // the count after this run (at most 100)
 };
 
 inline constexpr int kMaxDownloadRunCount = 100;

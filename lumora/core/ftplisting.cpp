@@ -8,7 +8,10 @@ namespace lumora {
 
 namespace {
 
-bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
 
 // A name as it may stand in the log: control characters made visible.
 QString shown(const QString &name)

@@ -11,8 +11,8 @@ namespace lumora {
 QStringList ParseNameList(const QByteArray &body);
 
 struct ListedNames {
-    QStringList accepted;   // names to fetch, in the server's order
-    QStringList skipped;    // the protocol lines for names refused by the name check
+    QStringList accepted; // names to fetch, in the server's order
+    QStringList skipped;  // the protocol lines for names refused by the name check
 };
 
 // The names that match the file filter (the shared mask matcher) and pass the

@@ -33,9 +33,15 @@ void connectAccount(FtpClient &client, const FtpAccount &account)
 
 } // namespace
 
-void ConnectFTPDatawarehouse(FtpClient &client, const FtpAccount &account) { connectAccount(client, account); }
+void ConnectFTPDatawarehouse(FtpClient &client, const FtpAccount &account)
+{
+    connectAccount(client, account);
+}
 
-void ConnectFTPHomepage(FtpClient &client, const FtpAccount &account) { connectAccount(client, account); }
+void ConnectFTPHomepage(FtpClient &client, const FtpAccount &account)
+{
+    connectAccount(client, account);
+}
 
 void DisconnectFTP(FtpClient &client, const ShowFtpStatus &showStatus)
 {

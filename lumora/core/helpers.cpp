@@ -87,8 +87,8 @@ QString FormatFixedPoint(const QString &digits, int decimals, QChar separator)
 
 bool StartsWithSampleDateAndTime(QStringView line)
 {
-    return line.size() > 16 && line[10] == u';' && line[16] == u';' && suite::isDateText(line.left(10)) &&
-           suite::isTimeText(line.mid(11, 5));
+    return line.size() > 16 && line[10] == u';' && line[16] == u';' && suite::isDateText(line.left(10))
+           && suite::isTimeText(line.mid(11, 5));
 }
 
 int FindDayIndex(const QStringList &dayIndex, QStringView key)

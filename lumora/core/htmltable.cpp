@@ -21,11 +21,17 @@ const QString kPerPeak = QStringLiteral(" kWh/kW<sub>p</sub>");
 // Above this many Wh the total is shown in MWh.
 constexpr qint64 kTotalInKWhUpTo = 20000000;
 
-QString cell(bool green) { return green ? kGreenCell : kRedCell; }
+QString cell(bool green)
+{
+    return green ? kGreenCell : kRedCell;
+}
 
 // A yield per W of peak power; a plant without a peak power has no
 // per-kWp figures.
-double perPeak(double yield, int peak) { return peak != 0 ? yield / double(peak) : 0.0; }
+double perPeak(double yield, int peak)
+{
+    return peak != 0 ? yield / double(peak) : 0.0;
+}
 
 // The day row's stamp: the last sample's date and time as
 // "Monday, 16. Dec. 2024 (14:35"; midnight when its time is no time.
@@ -36,8 +42,8 @@ QString dayStamp(const QString &sampleLine)
     int hour = 0;
     int minute = 0;
     suite::DateTime timeOfDay = 0;
-    if (time.size() == 5 && time[2] == u':' && suite::tryToInt(time.left(2), hour) &&
-        suite::tryToInt(time.mid(3, 2), minute) && suite::tryEncodeTime(hour, minute, 0, 0, timeOfDay))
+    if (time.size() == 5 && time[2] == u':' && suite::tryToInt(time.left(2), hour)
+        && suite::tryToInt(time.mid(3, 2), minute) && suite::tryEncodeTime(hour, minute, 0, 0, timeOfDay))
         stamp += timeOfDay;
     return suite::formatDateTime(u"dddd, dd. mmm. yyyy (hh:nn", stamp);
 }
@@ -48,8 +54,8 @@ double dayTarget(const QString &sampleLine, double monthTarget)
 {
     int year = 0;
     int month = 0;
-    if (!suite::tryToInt(QStringView(sampleLine).left(4), year) ||
-        !suite::tryToInt(QStringView(sampleLine).mid(5, 2), month) || month < 1 || month > 12 || year < 1)
+    if (!suite::tryToInt(QStringView(sampleLine).left(4), year)
+        || !suite::tryToInt(QStringView(sampleLine).mid(5, 2), month) || month < 1 || month > 12 || year < 1)
         return 0;
     return monthTarget / double(suite::daysInMonth(year, month));
 }
@@ -112,51 +118,51 @@ QStringList HTMLYieldTable(const YieldTableInput &in)
     const auto fixed3 = [](double v) { return suite::formatFixed(v, 3); };
 
     return {
-        kTableStart + QStringLiteral("  <!-- ") + HtmlText(in.programName) + QStringLiteral("  ") + kVersionText +
-            QStringLiteral(" -->"),
+        kTableStart + QStringLiteral("  <!-- ") + HtmlText(in.programName) + QStringLiteral("  ") + kVersionText
+            + QStringLiteral(" -->"),
         QStringLiteral(" <colgroup><col style=\"width:45%;\"><col style=\"width:10%;\"><col "
                        "style=\"width:45%;\"></colgroup>"),
         QStringLiteral("   <tr><td style=\"font-size:1.5em;\">") + rswr + QStringLiteral("</td><td></td>"),
-        QStringLiteral("       <td style=\"font-size:1.5em;\">") + HtmlText(in.inverterID) +
-            QStringLiteral("</td></tr>"),
+        QStringLiteral("       <td style=\"font-size:1.5em;\">") + HtmlText(in.inverterID)
+            + QStringLiteral("</td></tr>"),
         QStringLiteral("   <tr><td style=\"height:15px;\"><hr></td><td></td>"),
         QStringLiteral("       <td style=\"height:15px;\"><hr></td></tr>"),
         QStringLiteral("   <tr><td>") + rsprojekt1 + rspeakl + QStringLiteral(":</td><td></td>"),
         QStringLiteral("       <td>") + fixed3(double(p) / 1000.0) + QStringLiteral(" kW<sub>p</sub></td></tr>"),
         QStringLiteral("   <tr><td>") + rserreich1 + rspeakl + QStringLiteral(":</td><td></td>"),
-        QStringLiteral("       ") + cell(t.PeakPowerMax >= p) + general(double(t.PeakPowerMax) / 1000.0) +
-            QStringLiteral(" kW<sub>p</sub></td></tr>"),
+        QStringLiteral("       ") + cell(t.PeakPowerMax >= p) + general(double(t.PeakPowerMax) / 1000.0)
+            + QStringLiteral(" kW<sub>p</sub></td></tr>"),
         QStringLiteral("   <tr><td>") + rsprojekt2 + rsspezje + QStringLiteral(":</td><td></td>"),
         QStringLiteral("       <td>") + HtmlText(in.specificYieldText) + kPerPeak + QStringLiteral("</td></tr>"),
         QStringLiteral("   <tr><td>") + rserreich2 + rsspezje + QStringLiteral(":</td><td></td>"),
-        QStringLiteral("       ") + cell(t.SpecificYieldTarget <= t.ProjectedSpecificYield) +
-            fixed3(t.ProjectedSpecificYield) + kPerPeak + QStringLiteral("</td></tr>"),
+        QStringLiteral("       ") + cell(t.SpecificYieldTarget <= t.ProjectedSpecificYield)
+            + fixed3(t.ProjectedSpecificYield) + kPerPeak + QStringLiteral("</td></tr>"),
         QStringLiteral("   <tr><td>Gesamtertrag bisher:</td><td></td>"),
         QStringLiteral("       <td><b>") + totalText + QStringLiteral("</b></td></tr>"),
         QStringLiteral("   <tr><td>") + rsertrag + QStringLiteral(" im letzten Monat:</td><td></td>"),
-        QStringLiteral("       <td>") + general(double(t.LastFullMonthYield) / 1000.0) + QStringLiteral(" kWh (") +
-            fixed3(perPeak(double(t.LastFullMonthYield), p)) + kPerPeak + QStringLiteral(")</td></tr>"),
+        QStringLiteral("       <td>") + general(double(t.LastFullMonthYield) / 1000.0) + QStringLiteral(" kWh (")
+            + fixed3(perPeak(double(t.LastFullMonthYield), p)) + kPerPeak + QStringLiteral(")</td></tr>"),
         QStringLiteral("   <tr><td>") + rsertrag + QStringLiteral(" im aktuellen Monat:</td><td></td>"),
-        QStringLiteral("       ") + cell(t.MonthTarget <= double(t.CurrentMonthYield) / 1000.0) +
-            QStringLiteral("<b>") + general(double(t.CurrentMonthYield) / 1000.0) + QStringLiteral(" kWh</b> (") +
-            rssoll + QStringLiteral(": ") + fixed3(t.MonthTarget) + QStringLiteral(" kWh)</td></tr>"),
+        QStringLiteral("       ") + cell(t.MonthTarget <= double(t.CurrentMonthYield) / 1000.0) + QStringLiteral("<b>")
+            + general(double(t.CurrentMonthYield) / 1000.0) + QStringLiteral(" kWh</b> (") + rssoll
+            + QStringLiteral(": ") + fixed3(t.MonthTarget) + QStringLiteral(" kWh)</td></tr>"),
         QStringLiteral("   <tr><td>Bisher h&ouml;chster ") + rstagertr + QStringLiteral(":</td><td></td>"),
-        QStringLiteral("       <td>") + general(double(t.BestDayYield) / 1000.0) + QStringLiteral(" kWh (") +
-            fixed3(perPeak(double(t.BestDayYield), p)) + kPerPeak + QStringLiteral(")</td></tr>"),
+        QStringLiteral("       <td>") + general(double(t.BestDayYield) / 1000.0) + QStringLiteral(" kWh (")
+            + fixed3(perPeak(double(t.BestDayYield), p)) + kPerPeak + QStringLiteral(")</td></tr>"),
         QStringLiteral("   <tr><td>Durchschnittlicher ") + rstagertr + QStringLiteral(":</td><td></td>"),
-        QStringLiteral("       <td>") + fixed3(total / days / 1000.0) + QStringLiteral(" kWh (") +
-            fixed3(perPeak(total / days, p)) + kPerPeak + QStringLiteral(")</td></tr>"),
-        QStringLiteral("   <tr><td>") + rstagertr + u' ' + dayStamp(in.lastSampleLine) +
-            QStringLiteral("h):</td><td></td>"),
-        QStringLiteral("       ") + cell(target <= double(t.LastDayYield) / 1000.0) + QStringLiteral("<b>") +
-            general(double(t.LastDayYield) / 1000.0) + QStringLiteral(" kWh</b> (") + rssoll + QStringLiteral(": ") +
-            fixed3(target) + QStringLiteral(" kWh)</td></tr>"),
+        QStringLiteral("       <td>") + fixed3(total / days / 1000.0) + QStringLiteral(" kWh (")
+            + fixed3(perPeak(total / days, p)) + kPerPeak + QStringLiteral(")</td></tr>"),
+        QStringLiteral("   <tr><td>") + rstagertr + u' ' + dayStamp(in.lastSampleLine)
+            + QStringLiteral("h):</td><td></td>"),
+        QStringLiteral("       ") + cell(target <= double(t.LastDayYield) / 1000.0) + QStringLiteral("<b>")
+            + general(double(t.LastDayYield) / 1000.0) + QStringLiteral(" kWh</b> (") + rssoll + QStringLiteral(": ")
+            + fixed3(target) + QStringLiteral(" kWh)</td></tr>"),
         QStringLiteral(" </table>"),
         kTableStart,
-        QStringLiteral("   <tr><td><p><img src=\"") + base +
-            QStringLiteral("1.png\" style=\"width:45%;float:left;\" alt=\"") + rstagertr + QStringLiteral("\">"),
-        QStringLiteral("   <img src=\"") + base + QStringLiteral("2.png\" style=\"width:45%;float:right;\" alt=\"") +
-            rsmonertr + QStringLiteral("\"></p></td></tr>"),
+        QStringLiteral("   <tr><td><p><img src=\"") + base
+            + QStringLiteral("1.png\" style=\"width:45%;float:left;\" alt=\"") + rstagertr + QStringLiteral("\">"),
+        QStringLiteral("   <img src=\"") + base + QStringLiteral("2.png\" style=\"width:45%;float:right;\" alt=\"")
+            + rsmonertr + QStringLiteral("\"></p></td></tr>"),
         QStringLiteral(" </table>"),
     };
 }

@@ -25,11 +25,11 @@ QString HtmlText(QStringView text);
 
 // What the table shows besides the evaluation's totals.
 struct YieldTableInput {
-    QString programName;        // the executable's file name, without folder
-    QString inverterID;         // identification as the reader found it
-    QString specificYieldText;  // the planned specific annual yield as typed
-    QString htmlPath;           // the owner's HTML file (its name gives the images' names)
-    QString lastSampleLine;     // the last sample line: its date and time stamp the day row
+    QString programName;       // the executable's file name, without folder
+    QString inverterID;        // identification as the reader found it
+    QString specificYieldText; // the planned specific annual yield as typed
+    QString htmlPath;          // the owner's HTML file (its name gives the images' names)
+    QString lastSampleLine;    // the last sample line: its date and time stamp the day row
     EvaluationTotals totals;
 };
 

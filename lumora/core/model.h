@@ -40,8 +40,23 @@ struct DataModel {
 namespace record {
 // Field numbers of a RawDataRecord.
 enum RawField {
-    Date = 0, Time, P_AC, E_DAY, T_WR, U_DC_1, I_DC_1, U_DC_2, I_DC_2, U_DC_3, I_DC_3,
-    U_AC, F_AC, INTERVAL, R_DC, E_WR, RawFieldCount
+    Date = 0,
+    Time,
+    P_AC,
+    E_DAY,
+    T_WR,
+    U_DC_1,
+    I_DC_1,
+    U_DC_2,
+    I_DC_2,
+    U_DC_3,
+    I_DC_3,
+    U_AC,
+    F_AC,
+    INTERVAL,
+    R_DC,
+    E_WR,
+    RawFieldCount
 };
 // Field numbers of a DaysHistRecord.
 enum HistField { HistDate = 0, HistPeak, HistYield, HistFirst, HistLast, HistFieldCount };

@@ -104,7 +104,7 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
     }
 
     if (!archivedWhole) {
-        QString day;        // the open day's label, empty before the first
+        QString day; // the open day's label, empty before the first
         qint64 dayMax = 0;
         bool marked = false;
         const auto closeDay = [&]() {

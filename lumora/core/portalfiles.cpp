@@ -19,7 +19,10 @@ namespace {
 const QString kMinuteLineBroken = QStringLiteral("(3) Eingabedatei defekt, Zeile ");
 const QString kDataloggerVersion = QStringLiteral("V4.6  04/2024");
 
-QString quoted(const QString &text) { return u'"' + text + u'"'; }
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
 
 // The month shares of the annual target in percent. December takes what the
 // other eleven leave, so that the twelve always add up to 100. Without any
@@ -41,7 +44,10 @@ QString monthShares(const QStringList &weights)
 
 // The SMA readers write a fixed temperature; the other readers take it from
 // their files.
-bool hasTemperature(int inverterType) { return inverterType != 2 && inverterType != 3; }
+bool hasTemperature(int inverterType)
+{
+    return inverterType != 2 && inverterType != 3;
+}
 
 } // namespace
 
@@ -96,18 +102,18 @@ QStringList PortalBaseVars(const PortalPlant &plant)
             .arg(hundreds * 16000)
             .arg(hundreds * 130000),
         QStringLiteral("var WRInfo=new Array(1)"),
-        QStringLiteral("WRInfo[0]=new Array(") + quoted(JsStringText(plant.inverterTypeText)) + u',' +
-            quoted(JsStringText(plant.inverterID)) + u',' + QString::number(p) + QStringLiteral(",0,") +
-            quoted(JsStringText(plant.inverterName)) + u',' + QString::number(n) +
-            QStringLiteral(",null,null,0,null,1,0,1,1000,null)"),
+        QStringLiteral("WRInfo[0]=new Array(") + quoted(JsStringText(plant.inverterTypeText)) + u','
+            + quoted(JsStringText(plant.inverterID)) + u',' + QString::number(p) + QStringLiteral(",0,")
+            + quoted(JsStringText(plant.inverterName)) + u',' + QString::number(n)
+            + QStringLiteral(",null,null,0,null,1,0,1,1000,null)"),
         QStringLiteral("WRInfo[0][6]=new Array(") + names.join(u',') + u')',
         QStringLiteral("WRInfo[0][7]=new Array(") + ones.join(u',') + u')',
         QStringLiteral("var StatusCodes=new Array(1)"),
         QStringLiteral("var FehlerCodes=new Array(1)"),
         QStringLiteral("StatusCodes[0]=\"----\""),
         QStringLiteral("FehlerCodes[0]=\"----\""),
-        QStringLiteral("var isTemp=") +
-            (hasTemperature(plant.inverterType) ? QStringLiteral("true") : QStringLiteral("false")),
+        QStringLiteral("var isTemp=")
+            + (hasTemperature(plant.inverterType) ? QStringLiteral("true") : QStringLiteral("false")),
         QStringLiteral("var DATALOGGER_NAME=\"Lumora\""),
         QStringLiteral("var DATALOGGER_VERSION=\"") + kDataloggerVersion + u'"',
     };
@@ -136,13 +142,12 @@ QString PortalMinuteLine(QStringView sample, int activeStringCount)
         stringPowers += QString::number(suite::roundHalfEven(double(voltage * current) / 10000.0)) + u';';
         stringVoltages += QString::number(suite::roundHalfEven(double(voltage) / 10.0)) + u';';
     }
-    return QStringLiteral("m[mi++]=\"") + PortalDate(fields[record::Date]) + u' ' + JsStringText(time.left(5)) +
-           QStringLiteral(":00|") + power.toString() + u';' + stringPowers + energy.toString() + u';' +
-           stringVoltages + temperature.toString() + u'"';
+    return QStringLiteral("m[mi++]=\"") + PortalDate(fields[record::Date]) + u' ' + JsStringText(time.left(5))
+           + QStringLiteral(":00|") + power.toString() + u';' + stringPowers + energy.toString() + u';' + stringVoltages
+           + temperature.toString() + u'"';
 }
 
-QStringList PortalMinuteLines(const QStringList &rawData, int activeStringCount, const QDate &today,
-                              ReportSink &sink)
+QStringList PortalMinuteLines(const QStringList &rawData, int activeStringCount, const QDate &today, ReportSink &sink)
 {
     const QString todayKey = today.toString(QStringLiteral("yyyy-MM-dd"));
     suite::FieldSplitter fields(QLatin1Char(';'), suite::SplitRule::Loose);

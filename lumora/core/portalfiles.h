@@ -32,15 +32,15 @@ QString PublishFolder(const QString &htmlPath);
 
 // What the plant constants of "base_vars.js" are made of.
 struct PortalPlant {
-    QString peakText;           // the peak power text as typed, W
-    int plantPeakPower = 0;     // the same as integer
-    QStringList monthWeights;   // the twelve target weights, January first
-    QString specificYieldText;  // planned specific annual yield, kWh/kWp
-    int inverterType = 0;       // 0 TLX Pro, 1 Kaco, 2 Sunny Boy, 3 SMA Spot, 4 DW Migration
-    QString inverterTypeText;   // the input type's caption
-    QString inverterID;         // identification as the reader found it
-    QString inverterName;       // name as the reader found it
-    int activeStringCount = 0;  // 0 to 3
+    QString peakText;          // the peak power text as typed, W
+    int plantPeakPower = 0;    // the same as integer
+    QStringList monthWeights;  // the twelve target weights, January first
+    QString specificYieldText; // planned specific annual yield, kWh/kWp
+    int inverterType = 0;      // 0 TLX Pro, 1 Kaco, 2 Sunny Boy, 3 SMA Spot, 4 DW Migration
+    QString inverterTypeText;  // the input type's caption
+    QString inverterID;        // identification as the reader found it
+    QString inverterName;      // name as the reader found it
+    int activeStringCount = 0; // 0 to 3
 };
 
 // The nineteen lines of "base_vars.js".
@@ -55,8 +55,7 @@ QString PortalMinuteLine(QStringView sample, int activeStringCount);
 // samples are walked from the last towards the first, up to the first one of
 // another date. A bad line is reported ("(3) Eingabedatei defekt, Zeile " and
 // its number from 1) and skipped.
-QStringList PortalMinuteLines(const QStringList &rawData, int activeStringCount, const QDate &today,
-                              ReportSink &sink);
+QStringList PortalMinuteLines(const QStringList &rawData, int activeStringCount, const QDate &today, ReportSink &sink);
 
 // The lines of "days_hist.js": the newest 31 day lines, or all of them with
 // the option "sendall".

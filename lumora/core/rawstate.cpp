@@ -4,8 +4,8 @@
 #include "errors.h"
 #include "helpers.h"
 #include "readingrun.h"
-#include "texts.h"
 #include "textfile.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,8 +61,9 @@ void checkSampleLines(const QStringList &lines, const QString &path)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!StartsWithSampleDateAndTime(lines[i]))
-            refuseLine(path, i, quoted(QStringView(lines[i]).left(17)) +
-                                    QStringLiteral(" is no date and time that exist (\"YYYY-MM-DD;hh:mm;\")"));
+            refuseLine(path, i,
+                       quoted(QStringView(lines[i]).left(17))
+                           + QStringLiteral(" is no date and time that exist (\"YYYY-MM-DD;hh:mm;\")"));
     }
 }
 
@@ -135,8 +136,9 @@ QString BackupRawDataPath(const QString &dataDirectory, const QDate &day)
 
 QString BackupDaysHistPath(const QString &dataDirectory, const QDate &day)
 {
-    return QDir(dataDirectory).filePath(QStringLiteral("arch_") + day.toString(QStringLiteral("yyyyMMdd"))
-                                        + QStringLiteral("_days_hist.csv"));
+    return QDir(dataDirectory)
+        .filePath(QStringLiteral("arch_") + day.toString(QStringLiteral("yyyyMMdd"))
+                  + QStringLiteral("_days_hist.csv"));
 }
 
 bool SaveBackup(const DataModel &model, const QString &dataDirectory, ReportSink &sink)

@@ -3,8 +3,8 @@
 #include "fields.h"
 #include "readers.h"
 #include "readsupport.h"
-#include "texts.h"
 #include "textfile.h"
+#include "texts.h"
 
 namespace lumora {
 
@@ -14,12 +14,25 @@ using suite::FieldSplitter;
 
 // Field numbers of a data line of the tab-separated datawarehouse export.
 enum DwField {
-    DwTimestamp = 0, DwSerial = 1, DwType = 2, DwInterval = 4, DwPower = 5, DwEnergy = 6, DwTemperature = 7,
-    DwGridVoltage = 8, DwFrequency = 10, DwUdc1 = 23, DwIdc1 = 24, DwUdc2 = 25, DwIdc2 = 26, DwUdc3 = 27,
+    DwTimestamp = 0,
+    DwSerial = 1,
+    DwType = 2,
+    DwInterval = 4,
+    DwPower = 5,
+    DwEnergy = 6,
+    DwTemperature = 7,
+    DwGridVoltage = 8,
+    DwFrequency = 10,
+    DwUdc1 = 23,
+    DwIdc1 = 24,
+    DwUdc2 = 25,
+    DwIdc2 = 26,
+    DwUdc3 = 27,
     DwIdc3 = 28,
     // The inverter's error code stands just before the insulation
     // resistance; the sample and the error report both take it from there.
-    DwErrorCode = 30, DwResistance = 31,
+    DwErrorCode = 30,
+    DwResistance = 31,
     DwMinFields = 31
 };
 
@@ -157,8 +170,8 @@ void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, Report
             }
 
             if (errorCode != u"0") {
-                const QString message = date + u' ' + timestamp.mid(11, 8) + QLatin1String("h - ")
-                                        + res::rserrorinv + QLatin1String(": Code ") + errorCode.toString();
+                const QString message = date + u' ' + timestamp.mid(11, 8) + QLatin1String("h - ") + res::rserrorinv
+                                        + QLatin1String(": Code ") + errorCode.toString();
                 sink.setStatus(2, message);
                 sink.protocol(message);
             }

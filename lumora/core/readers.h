@@ -41,8 +41,7 @@ void ReadTLXProFiles(const QStringList &files, QStringList &rawData, ReportSink 
 // file's figure of the day.
 void ReadKacoFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options);
 // SMA Sunny Boy and SMA Spot CSV exports.
-void ReadSunnyBoyFiles(const QStringList &files, QStringList &rawData, ReportSink &sink,
-                       const ReaderOptions &options);
+void ReadSunnyBoyFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options);
 void ReadSMASpotFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options);
 // The datawarehouse's tab-separated export.
 void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, ReportSink &sink,

@@ -1,8 +1,8 @@
 #include "readingrun.h"
 
 #include "filemask.h"
-#include "texts.h"
 #include "textfile.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -22,9 +22,9 @@ inline const QString kDaysHistFileName = QStringLiteral("arch_days_hist.csv");
 inline const QString kArchivedPrefix = QStringLiteral("arch_");
 
 struct ReadingRunConfig {
-    QString directory;     // local data directory
-    QString filter;        // file-name filter, masks separated by ";"
-    int inverterType = 0;  // selects the reader
+    QString directory;    // local data directory
+    QString filter;       // file-name filter, masks separated by ";"
+    int inverterType = 0; // selects the reader
     ReaderOptions readerOptions;
     // Stands in for the reader of the inverter type (tests, benchmarks).
     ReaderFunction reader = nullptr;

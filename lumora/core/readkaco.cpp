@@ -27,10 +27,14 @@ enum class KacoFile { Year, Month, Day, Other };
 KacoFile kindOf(const QString &baseName)
 {
     switch (baseName.size()) {
-    case 4: return KacoFile::Year;
-    case 6: return KacoFile::Month;
-    case 8: return KacoFile::Day;
-    default: return KacoFile::Other;
+    case 4:
+        return KacoFile::Year;
+    case 6:
+        return KacoFile::Month;
+    case 8:
+        return KacoFile::Day;
+    default:
+        return KacoFile::Other;
     }
 }
 
@@ -141,8 +145,7 @@ public:
                 // day; the integration must not run past it.
                 if (dayTotal > 0 && monthKnown && energy > dayTotal * kWattSecondsPerWh)
                     energy = dayTotal * kWattSecondsPerWh;
-                const qint64 gridSum =
-                    qint64(toInt(m_fields[7])) + toInt(m_fields[9]) + toInt(m_fields[11]);
+                const qint64 gridSum = qint64(toInt(m_fields[7])) + toInt(m_fields[9]) + toInt(m_fields[11]);
                 QString sample = date;
                 sample += u';';
                 sample += readsupport::formatHourMinute(time);
@@ -216,10 +219,17 @@ void ReadKacoFiles(const QStringList &files, QStringList &rawData, ReportSink &s
         sink.setStatus(2, path);
         const QString baseName = QFileInfo(path).completeBaseName();
         switch (kindOf(baseName)) {
-        case KacoFile::Year: reader.ReadKacoYearFile(path); break;
-        case KacoFile::Month: reader.ReadKacoMonthFile(path, baseName); break;
-        case KacoFile::Day: reader.ReadKacoDayFile(path, baseName); break;
-        case KacoFile::Other: break;
+        case KacoFile::Year:
+            reader.ReadKacoYearFile(path);
+            break;
+        case KacoFile::Month:
+            reader.ReadKacoMonthFile(path, baseName);
+            break;
+        case KacoFile::Day:
+            reader.ReadKacoDayFile(path, baseName);
+            break;
+        case KacoFile::Other:
+            break;
         }
         sink.setProgress(int(i));
         sink.processEvents();

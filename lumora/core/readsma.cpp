@@ -20,9 +20,9 @@ void readHeader(suite::LineReader lines, const QString &path, FieldSplitter &fie
     const qsizetype headerLine = lines.lineNumber();
     QStringView nameLine, serialLine;
     if (!lines.next(nameLine) || !lines.next(serialLine))
-        throw suite::FieldError(readsupport::fileFormatError(path)
-                                + QStringLiteral(": the heading in line %1 lacks the two lines that name the inverter")
-                                      .arg(headerLine));
+        throw suite::FieldError(
+            readsupport::fileFormatError(path)
+            + QStringLiteral(": the heading in line %1 lacks the two lines that name the inverter").arg(headerLine));
     sink.setStatus(0, nameLine.mid(nameLine.lastIndexOf(u';') + 1).toString());
     if (fields.split(serialLine) < 2)
         throw suite::FieldError(readsupport::fileFormatError(path)
@@ -30,14 +30,18 @@ void readHeader(suite::LineReader lines, const QString &path, FieldSplitter &fie
     sink.setStatus(1, fields[1].toString());
 }
 
-bool startsWithDigit(const QString &s) { return !s.isEmpty() && s[0] >= u'0' && s[0] <= u'9'; }
+bool startsWithDigit(const QString &s)
+{
+    return !s.isEmpty() && s[0] >= u'0' && s[0] <= u'9';
+}
 
 // The export writes the date as dd?mm?yyyy with any separator; it must be a
 // day of the calendar.
 QString sampleDate(QStringView text)
 {
     using readsupport::digitsAt;
-    if (text.size() < 10 || !readsupport::isCalendarDay(digitsAt(text, 6, 4), digitsAt(text, 3, 2), digitsAt(text, 0, 2)))
+    if (text.size() < 10
+        || !readsupport::isCalendarDay(digitsAt(text, 6, 4), digitsAt(text, 3, 2), digitsAt(text, 0, 2)))
         throw suite::ConversionError(QStringLiteral("\"%1\" is not a date").arg(text));
     QString date;
     date.reserve(10);

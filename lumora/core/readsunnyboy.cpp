@@ -31,8 +31,7 @@ public:
     QString sampleValues(const FieldSplitter &f, qint64 power) override
     {
         const qint64 energy = readsupport::checkedSub(suite::toInt64(f[2]), m_dayStartCounter);
-        return QString::number(power) + u';' + QString::number(energy)
-               + QLatin1String(";18;0;0;0;0;0;0;230;5000");
+        return QString::number(power) + u';' + QString::number(energy) + QLatin1String(";18;0;0;0;0;0;0;230;5000");
     }
 
 private:

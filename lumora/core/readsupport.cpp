@@ -24,8 +24,7 @@ bool tryParseTimeOfDay(QStringView text, int &msecs)
 {
     qsizetype pos = 0;
     int hour = 0, minute = 0, second = 0;
-    bool ok = readPart(text, pos, hour) && pos < text.size() && text[pos++] == u':'
-              && readPart(text, pos, minute);
+    bool ok = readPart(text, pos, hour) && pos < text.size() && text[pos++] == u':' && readPart(text, pos, minute);
     if (ok && pos < text.size())
         ok = text[pos++] == u':' && readPart(text, pos, second) && pos == text.size();
     if (!ok || hour > 23 || minute > 59 || second > 59)
@@ -43,7 +42,6 @@ int parseTimeOfDay(QStringView text)
         throw suite::ConversionError(QStringLiteral("\"%1\" is not a valid time").arg(text));
     return msecs;
 }
-
 
 bool isCalendarDay(int year, int month, int day)
 {

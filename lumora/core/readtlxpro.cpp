@@ -187,8 +187,7 @@ public:
                 try {
                     dataLine(line);
                 } catch (const suite::Error &e) {
-                    throw suite::ConversionError(
-                        readsupport::lineFormatError(path, lines.lineNumber(), e.message()));
+                    throw suite::ConversionError(readsupport::lineFormatError(path, lines.lineNumber(), e.message()));
                 }
             }
             // The markers are tested after the content rules, so a marker is
@@ -233,14 +232,13 @@ private:
         const bool night = f[fFrequency].size() <= kNightFrequencyMaxChars;
         if (power.size() < kPowerMaxChars && (!night || m_options.noReduction)) {
             // The sample's fields after P_AC and E_DAY, up to R_DC.
-            static constexpr qsizetype kCopied[] = {fTemperature, fVoltageDC1, fCurrentDC1, fVoltageDC2,
-                                                    fCurrentDC2,  fVoltageDC3, fCurrentDC3, fVoltageAC,
-                                                    fFrequency,   fInterval};
+            static constexpr qsizetype kCopied[] = {fTemperature, fVoltageDC1, fCurrentDC1, fVoltageDC2, fCurrentDC2,
+                                                    fVoltageDC3,  fCurrentDC3, fVoltageAC,  fFrequency,  fInterval};
             // Lines that end before R_DC get an insulation resistance of 0.
             const QStringView insulation = f.count() > fInsulation ? f[fInsulation] : QStringView(u"0");
             const QStringView code = f[fErrorCode];
-            qsizetype length = date.size() + 5 + power.size() + SampleBuilder::kNumberLength + insulation.size()
-                               + code.size() + 16;
+            qsizetype length =
+                date.size() + 5 + power.size() + SampleBuilder::kNumberLength + insulation.size() + code.size() + 16;
             for (qsizetype i : kCopied)
                 length += f[i].size();
             m_sample.start(length);

@@ -8,9 +8,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <climits>
 
 namespace lumora {
 
@@ -19,10 +19,22 @@ namespace {
 using suite::SettingDef;
 using suite::ValueForm;
 
-SettingDef text(const QString &key, const QString &def) { return {key, def}; }
-SettingDef secret(const QString &key) { return {key, QString(), true}; }
-SettingDef boolean(const QString &key, const QString &def) { return {key, def, false, ValueForm::Boolean}; }
-SettingDef list(const QString &key, const QString &def) { return {key, def, false, ValueForm::List}; }
+SettingDef text(const QString &key, const QString &def)
+{
+    return {key, def};
+}
+SettingDef secret(const QString &key)
+{
+    return {key, QString(), true};
+}
+SettingDef boolean(const QString &key, const QString &def)
+{
+    return {key, def, false, ValueForm::Boolean};
+}
+SettingDef list(const QString &key, const QString &def)
+{
+    return {key, def, false, ValueForm::List};
+}
 SettingDef integer(const QString &key, const QString &def, int minimum, int maximum = INT_MAX)
 {
     return {key, def, false, ValueForm::Integer, minimum, maximum};

@@ -18,8 +18,14 @@ namespace {
 constexpr double kLimitFraction[kSimulationLimitCount] = {0.5, 0.6, 0.7, 0.8};
 constexpr double kSecondsPerHour = 3600.0;
 
-QString kWh(double wh) { return suite::formatFixed(wh / 1000.0, 3); }
-QString percent(double value) { return suite::formatFixed(value, 2); }
+QString kWh(double wh)
+{
+    return suite::formatFixed(wh / 1000.0, 3);
+}
+QString percent(double value)
+{
+    return suite::formatFixed(value, 2);
+}
 
 // A month or a run without any energy has lost nothing; dividing by its zero
 // energy would write "nan" into the file.
@@ -28,12 +34,14 @@ double lossPercent(double measured, double capped)
     return measured != 0 ? (measured - capped) / measured * 100.0 : 0.0;
 }
 
-QString limitDigits(const QString &limitItem) { return limitItem.mid(1, 2); }
+QString limitDigits(const QString &limitItem)
+{
+    return limitItem.mid(1, 2);
+}
 
 QString valueColumns(double measured, double capped)
 {
-    return kWh(measured) + QLatin1Char(';') + kWh(capped) + QLatin1Char(';')
-           + percent(lossPercent(measured, capped));
+    return kWh(measured) + QLatin1Char(';') + kWh(capped) + QLatin1Char(';') + percent(lossPercent(measured, capped));
 }
 
 } // namespace
@@ -133,8 +141,7 @@ QString SimulationMonthLine(const SimulationMonth &month)
         if (first != 0)
             name = suite::formatDateTime(u"mmm", first);
     }
-    return name + QLatin1Char(' ') + month.key.left(4) + QLatin1Char(';')
-           + valueColumns(month.measured, month.capped);
+    return name + QLatin1Char(' ') + month.key.left(4) + QLatin1Char(';') + valueColumns(month.measured, month.capped);
 }
 
 QString SimulationResultText(const QString &limitItem, const SimulationPass &pass)

@@ -56,9 +56,9 @@ SimulationPass RunSimulationPass(const QStringList &rawData, double limit);
 // Texts of the analysis. Energies are written in kWh with 3 decimals,
 // percentages with 2.
 struct SimulationTexts {
-    QString title;       // chart title: "Begrenzung 70% - Leistung begrenzt auf 3.500kW"
-    QString protocol;    // the protocol line announcing the run
-    QStringList header;  // the result file's first three lines
+    QString title;      // chart title: "Begrenzung 70% - Leistung begrenzt auf 3.500kW"
+    QString protocol;   // the protocol line announcing the run
+    QStringList header; // the result file's first three lines
 };
 SimulationTexts SimulationHeading(const QString &limitItem, double limit, const QDate &today);
 

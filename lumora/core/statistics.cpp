@@ -15,9 +15,15 @@ using stat::StatFields;
 
 namespace {
 
-QString clockText(DateTime value) { return suite::formatDateTime(u"hh:mm", value); }
+QString clockText(DateTime value)
+{
+    return suite::formatDateTime(u"hh:mm", value);
+}
 
-DateTime dateOf(QStringView line) { return DecodeDateKey(line.left(10)); }
+DateTime dateOf(QStringView line)
+{
+    return DecodeDateKey(line.left(10));
+}
 
 } // namespace
 
@@ -106,8 +112,7 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
                 overallMax = value;
                 // The summary keeps no time of the peak: the middle of the
                 // production period stands for it.
-                best = dateOf(line)
-                       + (SampleTimeOfDay(fields[HistFirst]) + SampleTimeOfDay(fields[HistLast])) / 2;
+                best = dateOf(line) + (SampleTimeOfDay(fields[HistFirst]) + SampleTimeOfDay(fields[HistLast])) / 2;
             }
         },
         [&](const StatFields &fields, const QString &line) {

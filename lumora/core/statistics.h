@@ -77,10 +77,10 @@ struct StatisticsChart {
 
     // The bar series.
     QList<StatBar> bars;
-    ColorRole barColor = ColorRole::StatHistogram;  // the series colour
-    std::optional<ColorRole> barOutline;            // unset: black
-    int barWidthPercent = 100;                      // of the smallest distance between bars
-    bool barMarks = false;                          // "label:  value" above every bar
+    ColorRole barColor = ColorRole::StatHistogram; // the series colour
+    std::optional<ColorRole> barOutline;           // unset: black
+    int barWidthPercent = 100;                     // of the smallest distance between bars
+    bool barMarks = false;                         // "label:  value" above every bar
     int barDepth = 0;
 
     // The two line series (start and end of production).
@@ -121,8 +121,7 @@ void DrawSpecificYield(const DataModel &model, const StatisticsInput &input, Sta
 void DrawMonthComparison(const DataModel &model, const StatisticsInput &input, StatisticsChart &out);
 void DrawRelativeYieldHistogram(const DataModel &model, const StatisticsInput &input, StatisticsChart &out,
                                 ReportSink &sink);
-void DrawVoltageHistogram(const DataModel &model, const StatisticsInput &input, StatisticsChart &out,
-                          ReportSink &sink);
+void DrawVoltageHistogram(const DataModel &model, const StatisticsInput &input, StatisticsChart &out, ReportSink &sink);
 void DrawFrequencyHistogram(const DataModel &model, const StatisticsInput &input, StatisticsChart &out,
                             ReportSink &sink);
 void DrawTemperatureHistogram(const DataModel &model, const StatisticsInput &input, StatisticsChart &out,
@@ -137,8 +136,8 @@ struct MonthComparisonBest {
 // Closes a year of the month comparison: a bar for a positive sum at the
 // next x, coloured as a complete month when exactly 30 days were counted,
 // and the running best kept.
-void AddMonthBar(StatisticsChart &out, MonthComparisonBest &best, const QString &year, const QString &month,
-                 qint64 sum, int dayCount);
+void AddMonthBar(StatisticsChart &out, MonthComparisonBest &best, const QString &year, const QString &month, qint64 sum,
+                 int dayCount);
 
 // Bars of a histogram over the sorted values: one per distinct value other
 // than 0, its height the number of equal values; x is the value / divisor.

@@ -25,7 +25,10 @@ private:
 };
 
 // The date of a line: its first 10 characters.
-inline QStringView lineDate(const QString &line) { return QStringView(line).left(10); }
+inline QStringView lineDate(const QString &line)
+{
+    return QStringView(line).left(10);
+}
 
 // Walks the day sequence. onSummary(fields, line) runs for every archived
 // line in order; for the samples, onSample(fields, line) runs for every line,

@@ -152,8 +152,7 @@ void DrawRelativeYieldHistogram(const DataModel &model, const StatisticsInput &i
     out.resultLine = QString::number(goodDays) + QStringLiteral(" Tage mit >= 6kWh/kWp.");
 }
 
-void DrawVoltageHistogram(const DataModel &model, const StatisticsInput &input, StatisticsChart &out,
-                          ReportSink &sink)
+void DrawVoltageHistogram(const DataModel &model, const StatisticsInput &input, StatisticsChart &out, ReportSink &sink)
 {
     sampleHistogram(model, input, out, sink, {U_AC, 214, 1, res::rsuac, QStringLiteral(" [V]"), 100});
 }

@@ -13,8 +13,14 @@ using stat::StatFields;
 
 namespace {
 
-QStringView monthOfDate(QStringView date) { return date.left(7); }
-QStringView yearOfDate(QStringView date) { return date.left(4); }
+QStringView monthOfDate(QStringView date)
+{
+    return date.left(7);
+}
+QStringView yearOfDate(QStringView date)
+{
+    return date.left(4);
+}
 
 } // namespace
 
@@ -137,8 +143,8 @@ void DrawSpecificYield(const DataModel &model, const StatisticsInput &input, Sta
                      + QStringLiteral("kWh/kWp in ") + bestYear;
 }
 
-void AddMonthBar(StatisticsChart &out, MonthComparisonBest &best, const QString &year, const QString &month,
-                 qint64 sum, int dayCount)
+void AddMonthBar(StatisticsChart &out, MonthComparisonBest &best, const QString &year, const QString &month, qint64 sum,
+                 int dayCount)
 {
     if (sum <= 0)
         return;

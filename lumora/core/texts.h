@@ -90,7 +90,8 @@ inline const QString captuning = QStringLiteral("Programmtuning / Schwellwerte")
 inline const QString capupdint = QStringLiteral("Automatisch laden [min]");
 inline const QString capwrdata = QStringLiteral("Wechselrichter Datentyp");
 inline const QString hnt60prz = QStringLiteral("Leistungsgrenze in Prozent von der maximalen Generatorleistung.");
-inline const QString hnt70proz = QStringLiteral("Was-wäre-wenn-Analyse für Leistungsbegrenzung am Wechselrichter mit realen Daten der Anlage");
+inline const QString hnt70proz =
+    QStringLiteral("Was-wäre-wenn-Analyse für Leistungsbegrenzung am Wechselrichter mit realen Daten der Anlage");
 inline const QString hntabsprod = QStringLiteral("Ertrag absolut.");
 inline const QString hntanzeige = QStringLiteral("Ausgabe in Diagramm");
 inline const QString hntarchiv = QStringLiteral("Tagesdaten archivieren, um Programmablauf zu beschleunigen.");
@@ -99,24 +100,33 @@ inline const QString hntdatles = QStringLiteral("Alle Daten aus Datawarehouse er
 inline const QString hntdayarch = QStringLiteral("Anzahl Tage bis zum Archivieren der Tagesdaten.");
 inline const QString hntdback = QStringLiteral("1 Tag zurück");
 inline const QString hntdforw = QStringLiteral("1 Tag vorwärts");
-inline const QString hntdiredit = QStringLiteral("Pfad zum lokalen Datenverzeichnis eingeben (Kopie des Datawarehouse)");
-inline const QString hnteegv = QStringLiteral("Einspeisevergütung vom Energieversorger pro kWh. 2011 in Deutschland gemäß EEG zum Beispiel 0,2874.");
-inline const QString hntertragoe = QStringLiteral("Geldertrag, wenn alles verkauft wird (Eigenverbrauch wird nicht unterstützt).");
+inline const QString hntdiredit =
+    QStringLiteral("Pfad zum lokalen Datenverzeichnis eingeben (Kopie des Datawarehouse)");
+inline const QString hnteegv = QStringLiteral(
+    "Einspeisevergütung vom Energieversorger pro kWh. 2011 in Deutschland gemäß EEG zum Beispiel 0,2874.");
+inline const QString hntertragoe =
+    QStringLiteral("Geldertrag, wenn alles verkauft wird (Eigenverbrauch wird nicht unterstützt).");
 inline const QString hntextausw = QStringLiteral("Erstellt base_vars.js, days_hist.js und months.js");
-inline const QString hntfilter = QStringLiteral("Eingabe Filter für Dateinamen der Dateien im Datawarehouse mit Wildcard");
+inline const QString hntfilter =
+    QStringLiteral("Eingabe Filter für Dateinamen der Dateien im Datawarehouse mit Wildcard");
 inline const QString hntflist = QStringLiteral("Unterdrückt das Auflisten der Dateinamen im FTP-Protokoll.");
-inline const QString hntftpaktdw = QStringLiteral("Wenn FTP aktiviert ist, wird versucht, fehlende Dateien vom FTP-Server nachzuladen.");
-inline const QString hntftpakthp = QStringLiteral("Wenn FTP aktiviert ist, wird versucht, die HTML-Datei auf den FTP-Server zu kopieren.");
+inline const QString hntftpaktdw =
+    QStringLiteral("Wenn FTP aktiviert ist, wird versucht, fehlende Dateien vom FTP-Server nachzuladen.");
+inline const QString hntftpakthp =
+    QStringLiteral("Wenn FTP aktiviert ist, wird versucht, die HTML-Datei auf den FTP-Server zu kopieren.");
 inline const QString hntftppasv = QStringLiteral("FTP Modus \"passiv\" einstellen");
 inline const QString hntftprto = QStringLiteral("FTP Read/Listen Timeout in Sekunden (1-30)");
-inline const QString hntftpstat = QStringLiteral("FTP-Status: Download - grün, Upload - blau, Test - schwarz, Error - rot");
+inline const QString hntftpstat =
+    QStringLiteral("FTP-Status: Download - grün, Upload - blau, Test - schwarz, Error - rot");
 inline const QString hnthochrech = QStringLiteral("Spezifischer Jahresertrag ggf. Hochrechnung.");
 inline const QString hnthtmlfile = QStringLiteral("In diese Datei wird das HTML-Protokoll eingefügt.");
 inline const QString hntinfo = QStringLiteral("Anzeige About-Box");
 inline const QString hntjback = QStringLiteral("1 Jahr zurück");
 inline const QString hntjforw = QStringLiteral("1 Jahr vorwärts");
-inline const QString hntlbledit5 = QStringLiteral("Ab dieser Leistung wird der Beginn und Ende der Energieerzeugung gemessen (in Watt; Werte von 1 bis 1000; default 100).");
-inline const QString hntle16 = QStringLiteral("Korrekturwert in +/- % Abweichung Wechselrichteraufzeichnung zu Zähler.");
+inline const QString hntlbledit5 = QStringLiteral("Ab dieser Leistung wird der Beginn und Ende der Energieerzeugung "
+                                                  "gemessen (in Watt; Werte von 1 bis 1000; default 100).");
+inline const QString hntle16 =
+    QStringLiteral("Korrekturwert in +/- % Abweichung Wechselrichteraufzeichnung zu Zähler.");
 inline const QString hntmanual = QStringLiteral("Beschreibung der Funktionen und Anzeigen.");
 inline const QString hntmback = QStringLiteral("1 Monat zurück");
 inline const QString hntmforw = QStringLiteral("1 Monat vorwärts");
@@ -128,19 +138,25 @@ inline const QString hntpeaklei = QStringLiteral("Peakleistung aus Projektunterl
 inline const QString hntresetcl = QStringLiteral("Stellt alle Farben auf default zurück.");
 inline const QString hntshowstr = QStringLiteral("Kurve für Einzelstrings bei Ertrag und Leistung anzeigen");
 inline const QString hntsjeplan = QStringLiteral("Spezifischer Jahresertrag aus Projektunterlagen der PV-Anlage");
-inline const QString hntsmooth = QStringLiteral("Glättungsfaktor der Gesamtleistungskurve (arithmetisches Mittel für Anzahl Meßpunkte).");
+inline const QString hntsmooth =
+    QStringLiteral("Glättungsfaktor der Gesamtleistungskurve (arithmetisches Mittel für Anzahl Meßpunkte).");
 inline const QString hntsnddate = QStringLiteral("Zweiter Tag zum Vergleich auf der rechten Seite.");
 inline const QString hntspana = QStringLiteral("Spezielle Analyse ausgewählter Daten starten");
 inline const QString hntspezhoch = QStringLiteral("Spezifischer Jahresertrag hochgerechnet.");
 inline const QString hntstandld = QStringLiteral("Letzten gespeicherten Stand zur Demo laden (Offlinebetrieb)");
-inline const QString hntstandsp = QStringLiteral("Aktuelle Auswertung als Rohdaten speichern (zum Beispiel zu Demozwecken)");
+inline const QString hntstandsp =
+    QStringLiteral("Aktuelle Auswertung als Rohdaten speichern (zum Beispiel zu Demozwecken)");
 inline const QString hntstrg1 = QStringLiteral("Aufteilung Sollertrag auf Monate im Verhältnis zueinander.");
-inline const QString hnttestdw = QStringLiteral("Verbindungstest zum Datawarehouse. Das Verzeichnis auf dem FTP-Server sollte in der Statusleiste angezeigt werden. ");
-inline const QString hnttesthp = QStringLiteral("Verbindungstest zur Homepage. Das Verzeichnis auf dem FTP-Server sollte in der Statusleiste angezeigt werden. ");
+inline const QString hnttestdw = QStringLiteral("Verbindungstest zum Datawarehouse. Das Verzeichnis auf dem FTP-Server "
+                                                "sollte in der Statusleiste angezeigt werden. ");
+inline const QString hnttesthp = QStringLiteral(
+    "Verbindungstest zur Homepage. Das Verzeichnis auf dem FTP-Server sollte in der Statusleiste angezeigt werden. ");
 inline const QString hnttrack = QStringLiteral("Stellt den Grad der Datenreduktion für schnellere Bearbeitung ein.");
-inline const QString hntupdint = QStringLiteral("Daten in eingestellten Minuten automatisch laden. 0 bedeutet: nicht automatisch laden.");
+inline const QString hntupdint =
+    QStringLiteral("Daten in eingestellten Minuten automatisch laden. 0 bedeutet: nicht automatisch laden.");
 inline const QString hntwrdata = QStringLiteral("Auswahl, von welchem Wechselrichter die Daten kommen.");
-inline const QString hntzeinr = QStringLiteral("Zeilennummer ab der in die HTML-Datei geschrieben wird. 0 --> HTML Protokoll deaktiviert.");
+inline const QString hntzeinr =
+    QStringLiteral("Zeilennummer ab der in die HTML-Datei geschrieben wird. 0 --> HTML Protokoll deaktiviert.");
 inline const QString msgaccountmissing = QStringLiteral("Benutzername fehlt!");
 inline const QString msgbackupsp = QStringLiteral("Backup gespeichert in: %s");
 inline const QString msgdatsp = QStringLiteral("Nicht genügend Daten zum Speichern vorhanden!");

@@ -25,8 +25,8 @@ void reportFailure(ReportSink &sink, const QString &message, const QString &subj
 
 } // namespace
 
-bool FetchHTMLFile(FtpClient &client, const FtpAccount &account, const QString &remoteName,
-                   const QString &localPath, ReportSink &sink, const ShowFtpStatus &showStatus)
+bool FetchHTMLFile(FtpClient &client, const FtpAccount &account, const QString &remoteName, const QString &localPath,
+                   ReportSink &sink, const ShowFtpStatus &showStatus)
 {
     try {
         show(showStatus, FtpLamp::Download);

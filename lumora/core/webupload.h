@@ -15,8 +15,8 @@ namespace lumora {
 // "HTML Download nicht erfolgreich!" and the cause; the connection is closed
 // in every case and a failure leaves the lamp in the error colour. Returns
 // whether the file was fetched.
-bool FetchHTMLFile(FtpClient &client, const FtpAccount &account, const QString &remoteName,
-                   const QString &localPath, ReportSink &sink, const ShowFtpStatus &showStatus);
+bool FetchHTMLFile(FtpClient &client, const FtpAccount &account, const QString &remoteName, const QString &localPath,
+                   ReportSink &sink, const ShowFtpStatus &showStatus);
 
 // Uploads the files in list order into the homepage folder, each under its
 // name without folder, reporting "<name> uploaded" for each. At the first

@@ -28,9 +28,8 @@ YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &inpu
     const std::optional<double> korrE = ReadYieldCorrection(input.correction);
     r.firstQuarter = YearStartsInOctober(model.RawData, year);
     // The year before, whose last quarter leads into the first-quarter chart.
-    const QString previous = r.firstQuarter
-                                 ? QStringLiteral("%1").arg(suite::toInt(year) - 1, 4, 10, QLatin1Char('0'))
-                                 : QString();
+    const QString previous =
+        r.firstQuarter ? QStringLiteral("%1").arg(suite::toInt(year) - 1, 4, 10, QLatin1Char('0')) : QString();
     const auto belongs = [&](QStringView line) {
         const QStringView y = line.left(4);
         return y == year || (r.firstQuarter && y == previous && line.mid(5, 1) == u"1");
@@ -107,7 +106,7 @@ YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &inpu
         }
     }
 
-    QString day;        // D, the open day
+    QString day; // D, the open day
     qint64 dayMax = 0;
     const auto closeDay = [&]() {
         const qint64 y = CorrectedDayYield(dayMax, korrE);
@@ -174,13 +173,12 @@ YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &inpu
     r.moneyLabel = fixedText(kWh * readDecimal(input.tariff), 2, input.currency);
     const int yearNumber = suite::toIntDef(year, 0);
     const int daysOfYear = yearNumber >= 1 && suite::isLeapYear(yearNumber) ? 366 : 365;
-    r.projectedLabel =
-        fixedText(double(yearEnergy) / peak / yearDays * daysOfYear, 3, QStringLiteral("kWh/kWp"));
+    r.projectedLabel = fixedText(double(yearEnergy) / peak / yearDays * daysOfYear, 3, QStringLiteral("kWh/kWp"));
 
     // Lines: the average month against a twelfth of the planned year.
     const double specificYield = readDecimal(input.specificYield);
-    r.average.role = specificYield * peak / 12.0 < double(yearEnergy) / months ? ColorRole::TargetReached
-                                                                                : ColorRole::TargetMissed;
+    r.average.role =
+        specificYield * peak / 12.0 < double(yearEnergy) / months ? ColorRole::TargetReached : ColorRole::TargetMissed;
     r.target.role = ColorRole::TargetLine;
     if (input.normalised) {
         r.average.position = double(yearEnergy) / peak / months;

@@ -11,12 +11,12 @@ namespace lumora {
 
 // What the year view reads from the window at every redraw.
 struct YearViewInput : ViewSettings {
-    QString year;               // the year selector's text, a key YYYY
-    QStringList monthItems;     // the month selector's items (keys YYYY-MM)
+    QString year;           // the year selector's text, a key YYYY
+    QStringList monthItems; // the month selector's items (keys YYYY-MM)
 };
 
 struct YearViewResult {
-    QString axisTitle;          // set on every call
+    QString axisTitle; // set on every call
     // False when the selector holds no year key: only the axis title
     // changes.
     bool drawn = false;
@@ -25,23 +25,23 @@ struct YearViewResult {
     bool firstQuarter = false;
 
     QString title;
-    QString statusText;         // status panel 2 and a protocol line
-    QString peakLabel;          // Label15
-    QString energyLabel;        // Label17
-    QString specificLabel;      // Label22
-    QString moneyLabel;         // Label19
-    QString projectedLabel;     // Label24
+    QString statusText;     // status panel 2 and a protocol line
+    QString peakLabel;      // Label15
+    QString energyLabel;    // Label17
+    QString specificLabel;  // Label22
+    QString moneyLabel;     // Label19
+    QString projectedLabel; // Label24
 
-    QList<ViewBar> monthBars;   // each opens its month when clicked
-    QList<ViewBar> targetBars;  // one beside each month bar, opening the same month
+    QList<ViewBar> monthBars;  // each opens its month when clicked
+    QList<ViewBar> targetBars; // one beside each month bar, opening the same month
     ViewLine average;
     ViewLine target;
 
-    QStringList warnings;       // lines left out because they did not convert
+    QStringList warnings; // lines left out because they did not convert
 
-    qint64 energy = 0;          // E_Y, Wh, corrected, the year shown only
-    int dayCount = 0;           // N_Y
-    int monthCount = 0;         // month selector items of the year
+    qint64 energy = 0;  // E_Y, Wh, corrected, the year shown only
+    int dayCount = 0;   // N_Y
+    int monthCount = 0; // month selector items of the year
 };
 
 // Computes the year view. Throws suite::ConversionError when the plant peak

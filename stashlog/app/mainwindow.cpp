@@ -62,7 +62,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1), m_sto
         return QFileDialog::getSaveFileName(this, QString(), proposed);
     };
 
-    const auto handler = [this](void (TForm1::*work)()) { return [this, work] { guarded([this, work] { (this->*work)(); }); }; };
+    const auto handler = [this](void (TForm1::*work)()) {
+        return [this, work] { guarded([this, work] { (this->*work)(); }); };
+    };
     connect(ui->ebMaskButton, &QToolButton::clicked, this, handler(&TForm1::ebMaskButtonClick));
     connect(ui->deArchDirButton, &QToolButton::clicked, this, handler(&TForm1::chooseDirectory));
     connect(ui->btnArch, &QPushButton::clicked, this, handler(&TForm1::btnArchClick));
@@ -112,7 +114,10 @@ void TForm1::clearProtocol()
     ui->memProt->clear();
 }
 
-int TForm1::protocolFontSize() const { return ui->memProt->font().pointSize(); }
+int TForm1::protocolFontSize() const
+{
+    return ui->memProt->font().pointSize();
+}
 
 void TForm1::setProtocolFontSize(int size)
 {
@@ -122,9 +127,15 @@ void TForm1::setProtocolFontSize(int size)
 }
 
 // A font of size 0 or less cannot be drawn: the size stops at 1.
-void TForm1::memProtMouseWheelDown() { setProtocolFontSize(qMax(1, protocolFontSize() - 1)); }
+void TForm1::memProtMouseWheelDown()
+{
+    setProtocolFontSize(qMax(1, protocolFontSize() - 1));
+}
 
-void TForm1::memProtMouseWheelUp() { setProtocolFontSize(protocolFontSize() + 1); }
+void TForm1::memProtMouseWheelUp()
+{
+    setProtocolFontSize(protocolFontSize() + 1);
+}
 
 void TForm1::ebMaskButtonClick()
 {
@@ -166,7 +177,10 @@ void TForm1::btnProtClick()
     suite::writeTextLines(path, m_protocol);
 }
 
-void TForm1::btnCloseClick() { close(); }
+void TForm1::btnCloseClick()
+{
+    close();
+}
 
 void TForm1::btnArchClick()
 {
@@ -257,9 +271,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
                 memProtMouseWheelUp();
             // The memo still scrolls as for a plain wheel step; its own
             // Ctrl-wheel zoom would change the size a second time.
-            QWheelEvent plain(wheel->position(), wheel->globalPosition(), wheel->pixelDelta(),
-                              wheel->angleDelta(), wheel->buttons(),
-                              wheel->modifiers() & ~Qt::ControlModifier, wheel->phase(), wheel->inverted());
+            QWheelEvent plain(wheel->position(), wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                              wheel->buttons(), wheel->modifiers() & ~Qt::ControlModifier, wheel->phase(),
+                              wheel->inverted());
             QCoreApplication::sendEvent(watched, &plain);
             return true;
         }

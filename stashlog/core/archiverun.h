@@ -22,8 +22,8 @@ public:
 
 struct ArchiveRunConfig {
     QString dataDir;
-    QString mask;  // the stem of the day-file names, e.g. "plant-"
-    QDate today;   // decides the running month, which is never archived
+    QString mask; // the stem of the day-file names, e.g. "plant-"
+    QDate today;  // decides the running month, which is never archived
 };
 
 struct ArchiveRunResult {

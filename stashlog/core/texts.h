@@ -21,8 +21,7 @@ inline const QString hntarch =
     QStringLiteral("Alle Dateien einlesen und monatlich zusammenfassen um Anzahl der Dateien zu reduzieren.");
 inline const QString hntarchdir = QStringLiteral("Pfad zum lokalen Datenverzeichnis (Kopie Datawarehouse).");
 inline const QString hntclose = QStringLiteral("Programm beenden.");
-inline const QString hntmask =
-    QStringLiteral("Filter der Dateinamen im Datawarehouse. Test des Filters mit \"T\".");
+inline const QString hntmask = QStringLiteral("Filter der Dateinamen im Datawarehouse. Test des Filters mit \"T\".");
 inline const QString hntprot = QStringLiteral("Die Protokollausgabe in eine Textdatei speichern.");
 inline const QString rescreated = QStringLiteral(" angelegt");
 inline const QString resdatasets = QStringLiteral(" Datensätzen");

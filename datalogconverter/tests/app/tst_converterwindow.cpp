@@ -28,9 +28,18 @@ QStringList memoLines(TForm1 &w)
     return w.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText().split(QLatin1Char('\n'));
 }
 
-QComboBox *combo(TForm1 &w) { return w.findChild<QComboBox *>(QStringLiteral("ComboBox1")); }
-QLineEdit *account(TForm1 &w) { return w.findChild<QLineEdit *>(QStringLiteral("LabeledEdit1")); }
-QPushButton *button(TForm1 &w, const char *name) { return w.findChild<QPushButton *>(QString::fromLatin1(name)); }
+QComboBox *combo(TForm1 &w)
+{
+    return w.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+}
+QLineEdit *account(TForm1 &w)
+{
+    return w.findChild<QLineEdit *>(QStringLiteral("LabeledEdit1"));
+}
+QPushButton *button(TForm1 &w, const char *name)
+{
+    return w.findChild<QPushButton *>(QString::fromLatin1(name));
+}
 
 QStringList comboItems(TForm1 &w)
 {
@@ -303,10 +312,22 @@ void TestConverterWindow::convertAllWritesDayFilesBesideDatalog_data()
     const QStringList s0{"pv-241231000000", "pv-250101000000"};
     const QStringList standardLog{"3 data lines converted.", "3 data lines converted.", "1 data lines converted."};
     const QStringList s0Log{"2 data lines converted.", "1 data lines converted."};
-    QTest::newRow("standard LF") << "standard" << "account" << "\n" << standard << standardLog;
-    QTest::newRow("standard CRLF") << "standard" << "account" << "\r\n" << standard << standardLog;
-    QTest::newRow("S0 LF") << "s0" << "pv" << "\n" << s0 << s0Log;
-    QTest::newRow("S0 CRLF") << "s0" << "pv" << "\r\n" << s0 << s0Log;
+    QTest::newRow("standard LF") << "standard"
+                                 << "account"
+                                 << "\n"
+                                 << standard << standardLog;
+    QTest::newRow("standard CRLF") << "standard"
+                                   << "account"
+                                   << "\r\n"
+                                   << standard << standardLog;
+    QTest::newRow("S0 LF") << "s0"
+                           << "pv"
+                           << "\n"
+                           << s0 << s0Log;
+    QTest::newRow("S0 CRLF") << "s0"
+                             << "pv"
+                             << "\r\n"
+                             << s0 << s0Log;
 }
 
 void TestConverterWindow::convertAllWritesDayFilesBesideDatalog()
@@ -457,7 +478,8 @@ void TestConverterWindow::infoOpensHelpTextBesideProgram()
     QCOMPARE(d.openedDocuments, QStringList{help});
 
     // Installed, the help text lies in the prefix's documentation folder.
-    const QString docDir = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" DLC_INSTALLED_HELP_DIR));
+    const QString docDir =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" DLC_INSTALLED_HELP_DIR));
     const bool madeDocDir = !QFileInfo::exists(docDir) && QDir().mkpath(docDir);
     const QString installed = docDir + QStringLiteral("/Daten_retten_mit_datalog.txt");
     suite::writeTextLines(installed, {"help"});

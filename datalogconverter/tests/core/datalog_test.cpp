@@ -32,8 +32,8 @@ TEST(DatalogLine, DateOfLine)
 TEST(DatalogLine, DatesThatAreNoDatesThrow)
 {
     // A blank splits like "-": "Log data follows" has three parts too.
-    for (const char *line : {"\"31-02-2024 10:00:00\"", "\"ab-cd-efgh 10:00:00\"", "\"05-13-2024 10:00:00\"",
-                             "Log data follows"})
+    for (const char *line :
+         {"\"31-02-2024 10:00:00\"", "\"ab-cd-efgh 10:00:00\"", "\"05-13-2024 10:00:00\"", "Log data follows"})
         EXPECT_THROW(GetLineDate(QString::fromUtf8(line)), suite::ConversionError) << line;
 }
 

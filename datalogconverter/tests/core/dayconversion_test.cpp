@@ -44,9 +44,14 @@ TEST(DayConversionValues, IntegerPartStripAndIntValue)
         const char *out;
     };
     const StripCase strips[] = {
-        {"345.600000", 5, "345.6"}, {"1.234000", 3, "1.234"}, {"50.010000", 4, "50.01"},
-        {"0.999800", 2, "0.9998"},  {"abc", 3, ""},           {"ab", 3, ""},
-        {"", 1, ""},                {"50.010", 1, "50.01"},
+        {"345.600000", 5, "345.6"},
+        {"1.234000", 3, "1.234"},
+        {"50.010000", 4, "50.01"},
+        {"0.999800", 2, "0.9998"},
+        {"abc", 3, ""},
+        {"ab", 3, ""},
+        {"", 1, ""},
+        {"50.010", 1, "50.01"},
     };
     for (const StripCase &c : strips)
         EXPECT_EQ(StripLastChars(QString::fromUtf8(c.text), c.n), QString::fromUtf8(c.out)) << c.text;
@@ -55,9 +60,16 @@ TEST(DayConversionValues, IntegerPartStripAndIntValue)
 TEST(DayConversionValues, FormatKWh)
 {
     const std::pair<qint64, const char *> cases[] = {
-        {0, "0.000"},     {5, "0.005"},     {12, "0.012"},     {999, "0.999"},
-        {1000, "1.000"},  {2500, "2.500"},  {12345, "12.345"}, {5000000000LL, "5000000.000"},
-        {-5, "-0.005"},   {-2500, "-2.500"},
+        {0, "0.000"},
+        {5, "0.005"},
+        {12, "0.012"},
+        {999, "0.999"},
+        {1000, "1.000"},
+        {2500, "2.500"},
+        {12345, "12.345"},
+        {5000000000LL, "5000000.000"},
+        {-5, "-0.005"},
+        {-2500, "-2.500"},
         {std::numeric_limits<qint64>::min(), "-9223372036854775.808"},
         {std::numeric_limits<qint64>::max(), "9223372036854775.807"},
     };
@@ -95,18 +107,18 @@ TEST(DayConversionInterval, NextDayStepIsNegativeAndSearchGoesOn)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.csv"));
-    suite::writeTextLines(path, {"1", "TLX", "h2", "h3", "h4", "h5", "h6", "h7",
-                                 "\"05-03-2024 23:55:00\",1", "\"06-03-2024 00:05:00\",1",
-                                 "\"06-03-2024 00:10:00\",1", "\"05-03-2024 23:59:00\",1", "\"05-03-2024 23:59:30\",1"});
+    suite::writeTextLines(path, {"1", "TLX", "h2", "h3", "h4", "h5", "h6", "h7", "\"05-03-2024 23:55:00\",1",
+                                 "\"06-03-2024 00:05:00\",1", "\"06-03-2024 00:10:00\",1", "\"05-03-2024 23:59:00\",1",
+                                 "\"05-03-2024 23:59:30\",1"});
     const Datalog log = LoadDatalog(path);
     // 23:55 -> 00:05 of the next day is negative; 23:59 -> 23:59:30 is 0.
     // The next day's own first step ends its search, though its last line
     // is followed by a later time of another day.
     EXPECT_EQ(FindInterval(log, QStringLiteral("2024-03-05")), QStringLiteral("600"));
     EXPECT_EQ(FindInterval(log, QStringLiteral("2024-03-06")), QStringLiteral("300"));
-    suite::writeTextLines(path, {"1", "TLX", "h2", "h3", "h4", "h5", "h6", "h7",
-                                 "\"05-03-2024 23:55:00\",1", "\"06-03-2024 00:05:00\",1",
-                                 "\"05-03-2024 23:57:00\",1", "\"05-03-2024 23:59:00\",1"});
+    suite::writeTextLines(path,
+                          {"1", "TLX", "h2", "h3", "h4", "h5", "h6", "h7", "\"05-03-2024 23:55:00\",1",
+                           "\"06-03-2024 00:05:00\",1", "\"05-03-2024 23:57:00\",1", "\"05-03-2024 23:59:00\",1"});
     EXPECT_EQ(FindInterval(LoadDatalog(path), QStringLiteral("2024-03-05")), QStringLiteral("120"));
 }
 
@@ -144,8 +156,8 @@ TEST(DayConversion, DayFilesEqualTheHandWrittenOnes)
                 const DayFile file = BuildDayFile(log, QString::fromUtf8(c.days[i]), QString::fromUtf8(c.account));
                 const QString expectedName = fixture + QLatin1Char('/') + file.fileName;
                 const QStringList expected = suite::readTextLines(dataPath(expectedName));
-                EXPECT_TRUE(sameLines(expected, file.lines)) << expectedName.toStdString() << " crlf "
-                                                             << (lineEnd.size() == 2);
+                EXPECT_TRUE(sameLines(expected, file.lines))
+                    << expectedName.toStdString() << " crlf " << (lineEnd.size() == 2);
                 EXPECT_EQ(file.dataLineCount, c.counts[i]) << c.days[i];
             }
         }
@@ -196,8 +208,8 @@ TEST(DayConversion, EnergyThatDoesNotFitIsAnErrorOfItsLine)
     const QString path = dir.filePath(QStringLiteral("datalog.csv"));
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.f27) + " " + c.f28 + " " + c.f29);
-        suite::writeTextLines(path, {"1", "TLX", "h2", "h3", "h4", "h5", "h6", "h7",
-                                     "\"05-03-2024 09:55:00\",1", line(c.f27, c.f28, c.f29)});
+        suite::writeTextLines(path, {"1", "TLX", "h2", "h3", "h4", "h5", "h6", "h7", "\"05-03-2024 09:55:00\",1",
+                                     line(c.f27, c.f28, c.f29)});
         const Datalog log = LoadDatalog(path);
         if (!c.energy) {
             try {

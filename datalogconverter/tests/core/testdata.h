@@ -20,9 +20,9 @@ inline ::testing::AssertionResult sameLines(const QStringList &expected, const Q
     const qsizetype n = qMin(expected.size(), actual.size());
     for (qsizetype i = 0; i < n; ++i) {
         if (expected[i] != actual[i])
-            return ::testing::AssertionFailure() << "first difference at line " << (i + 1)
-                                                 << "\n  expected: " << expected[i].toStdString()
-                                                 << "\n  actual:   " << actual[i].toStdString();
+            return ::testing::AssertionFailure()
+                   << "first difference at line " << (i + 1) << "\n  expected: " << expected[i].toStdString()
+                   << "\n  actual:   " << actual[i].toStdString();
     }
     if (expected.size() != actual.size())
         return ::testing::AssertionFailure() << "expected " << expected.size() << " lines, got " << actual.size();

@@ -38,7 +38,10 @@ void prepare(WindowFixture &f, const QString &host)
     ui.cbActFTP->setChecked(true);
 }
 
-QStringList names(const QString &dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+QStringList names(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
 
 } // namespace
 
@@ -50,7 +53,8 @@ private Q_SLOTS:
         FtpTestServer server;
         QVERIFY2(server.isRunning(), qPrintable(server.startError()));
         for (const QString &name : kDayFiles)
-            server.putFile(QStringLiteral("dw/") + name, suite::readFileBytes(lumora::test::dataPath(QStringLiteral("archive/old_days/") + name)));
+            server.putFile(QStringLiteral("dw/") + name,
+                           suite::readFileBytes(lumora::test::dataPath(QStringLiteral("archive/old_days/") + name)));
         WindowFixture f;
         prepare(f, server.host());
         TForm1 &w = f.window();

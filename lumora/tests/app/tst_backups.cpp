@@ -22,7 +22,10 @@ void readFixture(WindowFixture &f)
     f.readPass();
 }
 
-QString dataFile(WindowFixture &f, const QString &name) { return QDir(f.dataDir()).filePath(name); }
+QString dataFile(WindowFixture &f, const QString &name)
+{
+    return QDir(f.dataDir()).filePath(name);
+}
 
 void selectDay(WindowFixture &f, const QString &day)
 {
@@ -106,8 +109,10 @@ private Q_SLOTS:
         } cases[] = {
             {"carriage returns only", "\r\r\r\r", "4231"},
             {"garbage first line", "garbage\n2024-06-12;08:00;1200;0;20;0;0;0;0;0;0;230;5000;300;2000;0\n", "4231"},
-            {"evaluation fails", "2024-06-12;08:00;1200;0;20;0;0;0;0;0;0;230;5000;300;2000;0\n"
-                                 "2024-06-12;08:05;1200;100;20;0;0;0;0;0;0;230;5000;300;2000;0\n", "x"},
+            {"evaluation fails",
+             "2024-06-12;08:00;1200;0;20;0;0;0;0;0;0;230;5000;300;2000;0\n"
+             "2024-06-12;08:05;1200;100;20;0;0;0;0;0;0;230;5000;300;2000;0\n",
+             "x"},
         };
         for (const Case &c : cases) {
             WindowFixture f;
@@ -206,8 +211,8 @@ private Q_SLOTS:
         QCOMPARE(lines[45].split(u';').at(4), QStringLiteral("4.000"));
         QCOMPARE(lines[5].split(u';').at(4), QStringLiteral("E_DAY"));
         QCOMPARE(suite::readFileBytes(other), otherBefore);
-        QVERIFY(f.ui().SynMemo1->toPlainText().contains(
-            dataFile(f, QStringLiteral("plant-240613235500")) + QStringLiteral(" korrigiert")));
+        QVERIFY(f.ui().SynMemo1->toPlainText().contains(dataFile(f, QStringLiteral("plant-240613235500"))
+                                                        + QStringLiteral(" korrigiert")));
     }
 };
 

@@ -33,7 +33,10 @@ struct Fixture {
     }
 };
 
-QPoint centre(const QCustomPlot &plot) { return plot.axisRect()->rect().center(); }
+QPoint centre(const QCustomPlot &plot)
+{
+    return plot.axisRect()->rect().center();
+}
 
 } // namespace
 
@@ -83,10 +86,8 @@ private Q_SLOTS:
             Qt::KeyboardModifiers modifiers;
             bool resets;
         } cases[] = {
-            {Qt::LeftButton, Qt::NoModifier, false},
-            {Qt::RightButton, Qt::NoModifier, false},
-            {Qt::LeftButton, Qt::ShiftModifier, false},
-            {Qt::LeftButton, Qt::ControlModifier, true},
+            {Qt::LeftButton, Qt::NoModifier, false},    {Qt::RightButton, Qt::NoModifier, false},
+            {Qt::LeftButton, Qt::ShiftModifier, false}, {Qt::LeftButton, Qt::ControlModifier, true},
             {Qt::MiddleButton, Qt::NoModifier, true},
         };
         for (const Case &c : cases) {
@@ -130,7 +131,7 @@ private Q_SLOTS:
         ConstantLine *target = f.kit->addConstantLine(Qt::Horizontal, Qt::green);
         target->setValue(20);
         f.kit->resetZoom();
-        QCOMPARE(f.kit->fullValueRange().upper, 11.0);  // inactive: not counted
+        QCOMPARE(f.kit->fullValueRange().upper, 11.0); // inactive: not counted
         target->setActive(true);
         f.kit->resetZoom();
         QCOMPARE(f.kit->fullValueRange().upper, 20.0);
@@ -247,7 +248,7 @@ private Q_SLOTS:
 
         state.rawDataEmpty = false;
         state.pageIndex = 1;
-        tools.MenuItem1Click();  // cancelled
+        tools.MenuItem1Click(); // cancelled
         QCOMPARE(asked, QStringList{QStringLiteral("Diagramm als Bild speichern...|chart_20240517_2.png")});
         QVERIFY(QDir(dir.path()).isEmpty());
 

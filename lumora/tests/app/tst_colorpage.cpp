@@ -1,5 +1,5 @@
-#include "schemecolor.h"
 #include "colorpage.h"
+#include "schemecolor.h"
 #include "settingspage.h"
 #include "testdata.h"
 #include "textfile.h"
@@ -17,9 +17,9 @@ ColorPage &colors(WindowFixture &f)
     return f.window().settingsPage->colors();
 }
 
-const QString kDefaultScheme = QStringLiteral(
-    "clRed;clBlue;clBlue;clLime;clFuchsia;clRed;clSkyBlue;clGreen;clBlue;clRed;clGreen;clBlue;clSkyBlue;"
-    "clMoneyGreen;clBlue;clGreen;clMoneyGreen;clSkyBlue;clGreen;clRed;");
+const QString kDefaultScheme =
+    QStringLiteral("clRed;clBlue;clBlue;clLime;clFuchsia;clRed;clSkyBlue;clGreen;clBlue;clRed;clGreen;clBlue;clSkyBlue;"
+                   "clMoneyGreen;clBlue;clGreen;clMoneyGreen;clSkyBlue;clGreen;clRed;");
 
 } // namespace
 
@@ -151,8 +151,14 @@ void TestColorPage::cancelledDialogsChangeNothing()
     f.show();
     ColorPage &page = colors(f);
     int asked = 0;
-    page.saveFileDialog = [&](const FileDialogRequest &) { ++asked; return QString(); };
-    page.openFileDialog = [&](const FileDialogRequest &) { ++asked; return QString(); };
+    page.saveFileDialog = [&](const FileDialogRequest &) {
+        ++asked;
+        return QString();
+    };
+    page.openFileDialog = [&](const FileDialogRequest &) {
+        ++asked;
+        return QString();
+    };
     f.ui().btnColorsSave->click();
     f.ui().btnColorsLoad->click();
     QCOMPARE(asked, 2);
@@ -186,7 +192,8 @@ void TestColorPage::screenshot()
     f.saveScreenshot(QStringLiteral("settings_colors_changed"));
     // The page shows all twenty buttons, the changed one in its colour.
     for (int i = 1; i <= 20; ++i)
-        QVERIFY2(f.laidOut(f.window().findChild<QWidget *>(QStringLiteral("ColorButton%1").arg(i))), qPrintable(QString::number(i)));
+        QVERIFY2(f.laidOut(f.window().findChild<QWidget *>(QStringLiteral("ColorButton%1").arg(i))),
+                 qPrintable(QString::number(i)));
     QCOMPARE(lumora::buttonColor(f.ui().ColorButton7), QColor(0x56, 0x34, 0x12));
 }
 

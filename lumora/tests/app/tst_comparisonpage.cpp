@@ -36,8 +36,14 @@ QStringList items(const QComboBox *box)
     return out;
 }
 
-QCPGraph *leftLine(WindowFixture &f) { return f.ui().chSplw->graph(0); }
-QCPGraph *rightLine(WindowFixture &f) { return f.ui().chSplw->graph(1); }
+QCPGraph *leftLine(WindowFixture &f)
+{
+    return f.ui().chSplw->graph(0);
+}
+QCPGraph *rightLine(WindowFixture &f)
+{
+    return f.ui().chSplw->graph(1);
+}
 
 QList<double> keys(const QCPGraph *g)
 {
@@ -80,7 +86,7 @@ void loadTwoYears(WindowFixture &f)
         index << date + QString::number(raw.size());
         const double season = 0.55 + 0.45 * std::sin((d.dayOfYear() - 80) * 2 * M_PI / 365.0);
         const double cloud = 0.6 + 0.4 * std::abs(std::sin(d.toJulianDay() * 1.7));
-        const double length = 8 + 8 * season;  // hours of daylight
+        const double length = 8 + 8 * season; // hours of daylight
         double energy = 0;
         for (int minute = 4 * 60; minute <= 22 * 60; minute += 15) {
             const double t = (minute / 60.0 - (13 - length / 2)) / length;
@@ -142,7 +148,7 @@ private Q_SLOTS:
         choose(ui.cbxTagblau, QStringLiteral("2024-06-15"));
         QCOMPARE(keys(leftLine(f)), (QList<double>{12 * kHour, 13 * kHour}));
         QCOMPARE(values(leftLine(f)), (QList<double>{4.0, 4.1}));
-        QCOMPARE(keys(rightLine(f)), (QList<double>{11 * kHour, 12 * kHour}));  // 0 V at night is not drawn
+        QCOMPARE(keys(rightLine(f)), (QList<double>{11 * kHour, 12 * kHour})); // 0 V at night is not drawn
         QCOMPARE(values(rightLine(f)), (QList<double>{235, 236}));
         QVERIFY(ui.chSplw->xAxis->tickLabels());
         QCOMPARE(w.statusText(2),
@@ -162,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(items(ui.cbxTagrot), (QStringList{"2023-06", "2024-01", "2024-06"}));
         QCOMPARE(ui.cbxTagblau->currentText(), QStringLiteral("2024-06"));
         QVERIFY(ui.cbxTagblau->isHidden());
-        QCOMPARE(leftLine(f)->dataCount(), 2);  // the day's lines stay until a drawing
+        QCOMPARE(leftLine(f)->dataCount(), 2); // the day's lines stay until a drawing
         choose(ui.cbxTagrot, QStringLiteral("2024-06"));
         QCOMPARE(values(leftLine(f)), (QList<double>{4.0, 4.1, 3.5, 4.2}));
         QCOMPARE(values(rightLine(f)), (QList<double>{233, 234, 235, 236}));
@@ -261,7 +267,7 @@ private Q_SLOTS:
         w.btnStartenClick();
         ChartKit *kit = w.comparisonPage->chart();
         const double day = 86400;
-        kit->zoomSteps(-1);  // the full extent (a year) stays
+        kit->zoomSteps(-1); // the full extent (a year) stays
         QVERIFY(!kit->isZoomed());
         kit->zoomSteps(60);
         QVERIFY(ui.chSplw->xAxis->range().size() < 20 * day);

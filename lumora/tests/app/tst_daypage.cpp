@@ -65,8 +65,14 @@ void setMode(WindowFixture &f, int mode)
     f.ui().RadioGroup2->setItemIndex(mode);
 }
 
-QString chartTitle(WindowFixture &f) { return f.window().dayPage->chart()->title(); }
-QCPGraph *series(WindowFixture &f, int i) { return f.ui().chTag->graph(i); }
+QString chartTitle(WindowFixture &f)
+{
+    return f.window().dayPage->chart()->title();
+}
+QCPGraph *series(WindowFixture &f, int i)
+{
+    return f.ui().chTag->graph(i);
+}
 
 // A clear-sky day of 5-minute samples for the pictures: two strings, a short
 // cloud at noon, one inverter code 115 in the afternoon.
@@ -199,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(ui.cbAuswerteTag->currentText(), kLast);
         QVERIFY(ui.SpeedButton1->isEnabled());
         QVERIFY(!ui.SpeedButton2->isEnabled());
-        f.window().SpeedButton2Click();  // at the end: stays
+        f.window().SpeedButton2Click(); // at the end: stays
         QCOMPARE(ui.cbAuswerteTag->currentText(), kLast);
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
     }
@@ -268,10 +274,8 @@ private Q_SLOTS:
             bool accepted;
             QString shown;
         } cases[] = {
-            {QDate(2024, 6, 30), true, kLast},
-            {QDate(2024, 6, 16), true, kLast},   // gap: unchanged, still redrawn
-            {QDate(2023, 1, 1), true, kFirst},
-            {QDate(2024, 6, 15), false, kFirst}, // not accepted: nothing
+            {QDate(2024, 6, 30), true, kLast},   {QDate(2024, 6, 16), true, kLast},   // gap: unchanged, still redrawn
+            {QDate(2023, 1, 1), true, kFirst},   {QDate(2024, 6, 15), false, kFirst}, // not accepted: nothing
             {QDate(2024, 6, 15), true, kMiddle},
         };
         for (const Case &c : cases) {

@@ -104,7 +104,8 @@ void TestFileCommands::failedFilesAreReportedAndTheProgramRuns()
              ui.pcMain->setCurrentIndex(1);
              w.MenuItem1->trigger();
          },
-         badPath, {}},
+         badPath,
+         {}},
         {"connection log", [&] { ui.btnSaveProt->click(); }, badPath, {}},
         {"backup restore", [&] { ui.btnTag->click(); }, badPath, {}},
         {"raw state save",
@@ -112,20 +113,23 @@ void TestFileCommands::failedFilesAreReportedAndTheProgramRuns()
              w.backupCommands->programDirectory = badPath;
              ui.btnSave->click();
          },
-         {}, QStringLiteral("Speichern nicht möglich!")},
+         {},
+         QStringLiteral("Speichern nicht möglich!")},
         {"raw state load",
          [&] {
              ui.btnLoad->setEnabled(true);
              ui.btnLoad->click();
          },
-         {}, QStringLiteral("rawdata.csv nicht gefunden!")},
+         {},
+         QStringLiteral("rawdata.csv nicht gefunden!")},
         {"backup",
          [&] {
              ui.deLocal->setText(badPath);
              ui.btnBackup->click();
              ui.deLocal->setText(f.dataDir());
          },
-         {}, QStringLiteral("Speichern nicht möglich!")},
+         {},
+         QStringLiteral("Speichern nicht möglich!")},
     };
     for (const Command &c : commands) {
         boxes.texts.clear();
@@ -137,7 +141,8 @@ void TestFileCommands::failedFilesAreReportedAndTheProgramRuns()
             QVERIFY2(ui.SynMemo1->toPlainText().contains(boxes.texts.constFirst()), c.name);
         }
         if (!c.status.isEmpty())
-            QVERIFY2(w.statusText(2).contains(c.status), qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + w.statusText(2)));
+            QVERIFY2(w.statusText(2).contains(c.status),
+                     qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + w.statusText(2)));
         QVERIFY2(!QFileInfo::exists(badPath), c.name);
     }
 

@@ -40,7 +40,10 @@ private:
     WindowFixture &m_f;
 };
 
-QStringList logLines(WindowFixture &f) { return f.ui().SynMemo1->toPlainText().split(u'\n'); }
+QStringList logLines(WindowFixture &f)
+{
+    return f.ui().SynMemo1->toPlainText().split(u'\n');
+}
 
 // The datawarehouse account of the window pointed at the test server.
 void enterAccount(WindowFixture &f, const FtpTestServer &server, const QString &password)
@@ -236,8 +239,7 @@ void TestFtpPage::savedLogHoldsNoPasswordAndIsClearedAfterWriting()
     const QByteArray bytes = saved.readAll();
     QVERIFY(!bytes.contains(FtpTestServer::password.toUtf8()));
     QVERIFY(bytes.contains("Test FTP datawarehouse\n"));
-    QCOMPARE(QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts).size(),
-             before.size() - before.count(QString()));
+    QCOMPARE(QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts).size(), before.size() - before.count(QString()));
     QCOMPARE(logLines(f), QStringList{QStringLiteral("FTP protocol saved to ") + target});
 }
 

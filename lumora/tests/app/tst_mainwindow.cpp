@@ -43,8 +43,8 @@ void TestMainWindow::formHoldsPagesInOrder()
     for (int i = 0; i < settings.size(); ++i)
         QCOMPARE(f.ui().pcSettings->widget(i)->objectName(), settings[i]);
     QCOMPARE(f.window().windowTitle(), QStringLiteral("Auswertung Wechselrichterdaten "));
-    QCOMPARE(f.ui().RadioGroup6->items(), (QStringList{"Danfoss TLX Pro", "Kaco Powador", "SMA Sunny Boy",
-                                                       "SMA Spot", "Danfoss DW Migration"}));
+    QCOMPARE(f.ui().RadioGroup6->items(),
+             (QStringList{"Danfoss TLX Pro", "Kaco Powador", "SMA Sunny Boy", "SMA Spot", "Danfoss DW Migration"}));
     QCOMPARE(f.ui().RadioGroup7->itemIndex(), 2);
     QVERIFY(!f.ui().btnSave->isEnabled());
     QVERIFY(!f.ui().RadioGroup3->isEnabled());
@@ -56,8 +56,7 @@ void TestMainWindow::protocolHeaderAndMonthNames()
     WindowFixture f({QStringLiteral("-n"), QStringLiteral("--sendall")});
     f.show();
     QCOMPARE(f.ui().SynMemo1->toPlainText().split(u'\n'),
-             (QStringList{"/opt/lumora/Lumora  V4.6  04/2024", "-n", "--sendall", "Start  : 2024-06-15 12:00:05",
-                          ""}));
+             (QStringList{"/opt/lumora/Lumora  V4.6  04/2024", "-n", "--sendall", "Start  : 2024-06-15 12:00:05", ""}));
     QCOMPARE(f.window().SynAnySyn1->keywords(),
              (QStringList{"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"}));
     QCOMPARE(f.ui().StringGrid1->horizontalHeaderItem(0)->text(), QStringLiteral("Jan"));
@@ -257,8 +256,8 @@ void TestMainWindow::chartToolsOfEveryPage()
         }
 
         const QCPRange before = c.plot->xAxis->range();
-        QWheelEvent wheel(QPointF(inside), c.plot->mapToGlobal(QPointF(inside)), QPoint(), QPoint(0, 240),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(inside), c.plot->mapToGlobal(QPointF(inside)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(c.plot, &wheel);
         const bool zooms = c.marked == nullptr;
         QVERIFY2(c.kit->isZoomed() == zooms, what.constData());
@@ -273,7 +272,8 @@ void TestMainWindow::chartToolsOfEveryPage()
         QGuiApplication::clipboard()->clear();
         c.copy->trigger();
         QVERIFY2(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32)
-                     == c.kit->image().toImage().convertToFormat(QImage::Format_ARGB32), what.constData());
+                     == c.kit->image().toImage().convertToFormat(QImage::Format_ARGB32),
+                 what.constData());
     }
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
 }

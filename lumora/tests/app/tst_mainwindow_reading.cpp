@@ -136,8 +136,8 @@ void TestMainWindowReading::deletedDayFileStartsAfresh()
 
     f.removeFile(day(1)); // archived, for instance
     f.readPass();
-    QCOMPARE(WatchedReader::calls.last(), (QStringList{QDir(f.dataDir()).filePath(day(2)),
-                                                       QDir(f.dataDir()).filePath(day(3))}));
+    QCOMPARE(WatchedReader::calls.last(),
+             (QStringList{QDir(f.dataDir()).filePath(day(2)), QDir(f.dataDir()).filePath(day(3))}));
     const lumora::DataModel &m = f.window().Model;
     QCOMPARE(m.RawData.size(), 4);
     QVERIFY(m.RawData.first().startsWith(QStringLiteral("2024-06-02;08:05;")));

@@ -39,12 +39,27 @@ void TestMainWindowStop::endsAfterFirstPass_data()
 
     const QString nothing = QStringLiteral("Nichts gefunden! Prüfe ");
     QTest::newRow("first start, no data directory")
-        << "-s" << "" << "" << "" << 2 << QStringList{nothing, QStringLiteral("Datenverzeichnis (Kopie Datawarehouse) nicht gefunden!")};
-    QTest::newRow("day files") << "--stop" << "window/plant" << "" << "plant-*" << 0 << QStringList{};
+        << "-s"
+        << ""
+        << ""
+        << "" << 2 << QStringList{nothing, QStringLiteral("Datenverzeichnis (Kopie Datawarehouse) nicht gefunden!")};
+    QTest::newRow("day files") << "--stop"
+                               << "window/plant"
+                               << ""
+                               << "plant-*" << 0 << QStringList{};
     QTest::newRow("data directory missing")
-        << "-s" << "window/plant" << "moved" << "plant-*" << 2 << QStringList{nothing, QStringLiteral("/moved nicht gefunden!")};
-    QTest::newRow("filter matches nothing") << "-s" << "window/plant" << "" << "other-*" << 2 << QStringList{nothing};
-    QTest::newRow("broken day file") << "-s" << "window/broken" << "" << "plant-*" << 1 << QStringList{"1x200"};
+        << "-s"
+        << "window/plant"
+        << "moved"
+        << "plant-*" << 2 << QStringList{nothing, QStringLiteral("/moved nicht gefunden!")};
+    QTest::newRow("filter matches nothing") << "-s"
+                                            << "window/plant"
+                                            << ""
+                                            << "other-*" << 2 << QStringList{nothing};
+    QTest::newRow("broken day file") << "-s"
+                                     << "window/broken"
+                                     << ""
+                                     << "plant-*" << 1 << QStringList{"1x200"};
 }
 
 void TestMainWindowStop::endsAfterFirstPass()

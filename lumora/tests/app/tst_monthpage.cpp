@@ -85,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(ui.cbMonat->currentText(), QStringLiteral("2024-04"));
         QCOMPARE(page.dayBars()->bar(1).label, QStringLiteral("30"));
         QVERIFY(!ui.SpeedButton4->isEnabled());
-        f.window().SpeedButton4Click();  // at the first month: only the buttons' states
+        f.window().SpeedButton4Click(); // at the first month: only the buttons' states
         QCOMPARE(ui.cbMonat->currentText(), QStringLiteral("2024-04"));
 
         // A typed month that is no item: the next step goes to the oldest.
@@ -178,7 +178,7 @@ private Q_SLOTS:
         test::loadSunnyYears(f);
         f.ui().pcMain->setCurrentIndex(1);
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
-        QCoreApplication::processEvents();  // the page's layout, before the picture
+        QCoreApplication::processEvents(); // the page's layout, before the picture
         f.saveScreenshot(QStringLiteral("month_page"));
         QVERIFY(f.chartShowsData(f.ui().chMonat));
         f.window().chMonatDblClick();

@@ -75,8 +75,9 @@ void TestPublishing::passWritesThePortalFilesTableAndImagesAndUploadsThem()
     QCOMPARE(lines(data.filePath("min_day.js")), expected("window_expected_min_day.js"));
     const QStringList baseVars = lines(data.filePath("base_vars.js"));
     QCOMPARE(baseVars.size(), 19);
-    QCOMPARE(baseVars[9], QStringLiteral("WRInfo[0]=new Array(\"Danfoss TLX Pro\",\"139F0042AB\",4231,0,\"TLXPro10k\",1,"
-                                         "null,null,0,null,1,0,1,1000,null)"));
+    QCOMPARE(baseVars[9],
+             QStringLiteral("WRInfo[0]=new Array(\"Danfoss TLX Pro\",\"139F0042AB\",4231,0,\"TLXPro10k\",1,"
+                            "null,null,0,null,1,0,1,1000,null)"));
 
     // The table took lines 2 to 32; head and tail kept their bytes.
     const QList<QByteArray> original =

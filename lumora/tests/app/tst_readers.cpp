@@ -25,17 +25,24 @@ void TestReaders::readsExportFolder_data()
     QTest::addColumn<QString>("identification");
     QTest::addColumn<QStringList>("protocolLines"); // their beginnings; file names as %1/<name>
 
-    QTest::newRow("kaco") << "kaco/plant" << "*.csv" << int(lumora::TypeKaco) << "kaco/expected-plant.txt"
-                          << "Powador 4000 supreme" << "KA-4711-0815" << QStringList{};
-    QTest::newRow("sunnyboy") << "sunnyboy/plant" << "SB-*" << int(lumora::TypeSunnyBoy)
-                              << "sunnyboy/expected-plant.txt" << "Sunny Boy 3800" << "2000123456"
-                              << QStringList{"Format error in file %1/SB-20120518.csv, line 8: "};
-    QTest::newRow("smaspot") << "smaspot/plant" << "SMA-*" << int(lumora::TypeSMASpot)
-                             << "smaspot/expected-plant.txt" << "SB 3000HF-30" << "2130012345"
+    QTest::newRow("kaco") << "kaco/plant"
+                          << "*.csv" << int(lumora::TypeKaco) << "kaco/expected-plant.txt"
+                          << "Powador 4000 supreme"
+                          << "KA-4711-0815" << QStringList{};
+    QTest::newRow("sunnyboy") << "sunnyboy/plant"
+                              << "SB-*" << int(lumora::TypeSunnyBoy) << "sunnyboy/expected-plant.txt"
+                              << "Sunny Boy 3800"
+                              << "2000123456" << QStringList{"Format error in file %1/SB-20120518.csv, line 8: "};
+    QTest::newRow("smaspot") << "smaspot/plant"
+                             << "SMA-*" << int(lumora::TypeSMASpot) << "smaspot/expected-plant.txt"
+                             << "SB 3000HF-30"
+                             << "2130012345"
                              << QStringList{"Format error in file %1/SMA-20120518.csv, line 8: ",
                                             "Format error in file %1/SMA-20120518.csv, line 10: "};
-    QTest::newRow("dwmigration") << "dwmigration/plant" << "DW-*" << int(lumora::TypeDWMigration)
-                                 << "dwmigration/expected-plant.txt" << "TLX Pro 10k" << "TLX-1234567"
+    QTest::newRow("dwmigration") << "dwmigration/plant"
+                                 << "DW-*" << int(lumora::TypeDWMigration) << "dwmigration/expected-plant.txt"
+                                 << "TLX Pro 10k"
+                                 << "TLX-1234567"
                                  << QStringList{"2013-05-01 12:00:00h - Wechselrichter Fehler: Code 115"};
 }
 
@@ -55,8 +62,8 @@ void TestReaders::readsExportFolder()
     f.readPass();
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
 
-    const auto same = lumora::test::sameLines(suite::readTextLines(lumora::test::dataPath(expected)),
-                                              f.window().Model.RawData);
+    const auto same =
+        lumora::test::sameLines(suite::readTextLines(lumora::test::dataPath(expected)), f.window().Model.RawData);
     QVERIFY2(bool(same), same.message());
     QCOMPARE(f.window().statusText(0), inverter);
     QCOMPARE(f.window().statusText(1), identification);

@@ -165,13 +165,20 @@ void TestSettingsPage::allKeysSurviveARestart()
 
     // The values other pages write, put into the store as they would.
     const QList<std::pair<QString, QString>> others{
-        {key::InverterID, QStringLiteral("TLX 123456")}, {key::InverterName, QStringLiteral("TLX Pro 8k")},
-        {key::LastEval, QStringLiteral("4")},           {key::LastTabSheet, QStringLiteral("1")},
-        {key::NumStrings, QStringLiteral("2")},         {key::Tagesanzeige, QStringLiteral("3")},
-        {key::FTPpasv, QStringLiteral("-1")},           {key::FTPReadTimeout, QStringLiteral("12")},
-        {key::PGlY, QStringLiteral("5")},               {key::PGrY, QStringLiteral("6")},
-        {key::LastOptSheet, QStringLiteral("2")},       {key::InverterType, QStringLiteral("0")},
-        {key::SizeX, QStringLiteral("750")},            {key::SizeY, QStringLiteral("570")},
+        {key::InverterID, QStringLiteral("TLX 123456")},
+        {key::InverterName, QStringLiteral("TLX Pro 8k")},
+        {key::LastEval, QStringLiteral("4")},
+        {key::LastTabSheet, QStringLiteral("1")},
+        {key::NumStrings, QStringLiteral("2")},
+        {key::Tagesanzeige, QStringLiteral("3")},
+        {key::FTPpasv, QStringLiteral("-1")},
+        {key::FTPReadTimeout, QStringLiteral("12")},
+        {key::PGlY, QStringLiteral("5")},
+        {key::PGrY, QStringLiteral("6")},
+        {key::LastOptSheet, QStringLiteral("2")},
+        {key::InverterType, QStringLiteral("0")},
+        {key::SizeX, QStringLiteral("750")},
+        {key::SizeY, QStringLiteral("570")},
     };
     for (const auto &[k, v] : others)
         store.setValue(k, v);
@@ -183,7 +190,8 @@ void TestSettingsPage::allKeysSurviveARestart()
     QCOMPARE(before.value(key::FTP_HTMLfile), QStringLiteral("index.html"));
     QCOMPARE(before.value(key::Sollertrag), QStringLiteral("3;6;9;11;11;13;13;12;10;6;4;3;"));
     QCOMPARE(before.value(key::PeakString), QStringLiteral("2400;1800;0"));
-    QVERIFY(before.value(key::clMatrix).startsWith(QStringLiteral("clRed;clBlue;clBlue;clLime;clFuchsia;clRed;$00123456;")));
+    QVERIFY(before.value(key::clMatrix)
+                .startsWith(QStringLiteral("clRed;clBlue;clBlue;clLime;clFuchsia;clRed;$00123456;")));
     // Every value but these differs from its default (FTP_single survives a
     // restart in sameAccountCopiesAndKeeps).
     const QStringList keptDefault{key::SizeX, key::SizeY, key::InverterType, key::FTP_single};
@@ -195,7 +203,8 @@ void TestSettingsPage::allKeysSurviveARestart()
     restart(f);
     QFileInfo info(settingsFile());
     QVERIFY(info.exists());
-    QCOMPARE(int(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)), 0);
+    QCOMPARE(int(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)),
+             0);
 
     suite::SettingsStore &again = f.window().XMLPropStorage1;
     for (const suite::SettingDef &d : defs)
@@ -245,8 +254,8 @@ void TestSettingsPage::valuesUnderAnotherKeyStringReadAsEmpty()
     f.show();
     QCOMPARE(f.ui().edPasw->text(), QString());
     QCOMPARE(f.ui().edServerName->text(), QStringLiteral("dw.example.net"));
-    QVERIFY2(protocolText(f).contains(
-                 QStringLiteral("Setting FTP_DWpsw could not be decrypted with this installation's key; it reads as empty.")),
+    QVERIFY2(protocolText(f).contains(QStringLiteral(
+                 "Setting FTP_DWpsw could not be decrypted with this installation's key; it reads as empty.")),
              qPrintable(protocolText(f)));
     QVERIFY(!protocolText(f).contains(QStringLiteral("geheim")));
 }
@@ -258,8 +267,8 @@ void TestSettingsPage::damagedFileIsMovedAside()
     f.show();
     QCOMPARE(f.ui().edPeak->text(), QStringLiteral("4231"));
     QVERIFY2(protocolText(f).contains(QStringLiteral("could not be read")), qPrintable(protocolText(f)));
-    const QStringList aside = QDir(f.homeDir()).entryList({QFileInfo(settingsFile()).fileName() + ".damaged-*"},
-                                                          QDir::Files | QDir::Hidden);
+    const QStringList aside =
+        QDir(f.homeDir()).entryList({QFileInfo(settingsFile()).fileName() + ".damaged-*"}, QDir::Files | QDir::Hidden);
     QCOMPARE(aside.size(), 1);
     QCOMPARE(fileBytes(QDir(f.homeDir()).filePath(aside[0])),
              QByteArray("<settings><values><value key=\"edPeak\">5100</values>"));
@@ -286,8 +295,8 @@ void TestSettingsPage::sameAccountCopiesAndKeeps()
     QCOMPARE(store.value(key::FTP_single), QStringLiteral("-1"));
     QVERIFY(!ui.cbPassShowHTML->isChecked());
     QCOMPARE(ui.edHTMLpasw->echoMode(), QLineEdit::Password);
-    for (QWidget *w : {(QWidget *)ui.cbPassShowHTML, (QWidget *)ui.edHTMLserver, (QWidget *)ui.edHTMLuser,
-                       (QWidget *)ui.edHTMLpasw})
+    for (QWidget *w :
+         {(QWidget *)ui.cbPassShowHTML, (QWidget *)ui.edHTMLserver, (QWidget *)ui.edHTMLuser, (QWidget *)ui.edHTMLpasw})
         QVERIFY(!w->isEnabled());
 
     // Not copied while the box stays checked; copied again at the next start.
@@ -301,8 +310,8 @@ void TestSettingsPage::sameAccountCopiesAndKeeps()
     QCOMPARE(f.ui().edHTMLserver->text(), QStringLiteral("dw2.example.net"));
     QCOMPARE(f.ui().edHTMLpasw->text(), QStringLiteral("pw1"));
     QCOMPARE(f.window().XMLPropStorage1.value(key::FTP_single), QStringLiteral("0"));
-    for (QWidget *w : {(QWidget *)f.ui().cbPassShowHTML, (QWidget *)f.ui().edHTMLserver,
-                       (QWidget *)f.ui().edHTMLuser, (QWidget *)f.ui().edHTMLpasw})
+    for (QWidget *w : {(QWidget *)f.ui().cbPassShowHTML, (QWidget *)f.ui().edHTMLserver, (QWidget *)f.ui().edHTMLuser,
+                       (QWidget *)f.ui().edHTMLpasw})
         QVERIFY(w->isEnabled());
 }
 
@@ -311,9 +320,12 @@ void TestSettingsPage::statisticsViewAtStart_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("step");
     QTest::addColumn<int>("shown");
-    QTest::newRow("histogram over every 2nd sample") << "8" << "2" << 3;
-    QTest::newRow("histogram over every 4th sample") << "8" << "4" << 8;
-    QTest::newRow("not a histogram") << "5" << "1" << 5;
+    QTest::newRow("histogram over every 2nd sample") << "8"
+                                                     << "2" << 3;
+    QTest::newRow("histogram over every 4th sample") << "8"
+                                                     << "4" << 8;
+    QTest::newRow("not a histogram") << "5"
+                                     << "1" << 5;
 }
 
 void TestSettingsPage::statisticsViewAtStart()
@@ -419,7 +431,8 @@ void TestSettingsPage::reloadPeriodBeforeAnyData()
     QCOMPARE(f.window().XMLPropStorage1.value(key::AutoReload), QStringLiteral("10"));
     QVERIFY(!f.window().tmrStart->isActive());
 
-    f.window().Model.RawData << QStringLiteral("2024-06-01;08:00;500;250;30;3000;1000;3000;1000;0;0;230;5000;300;1800;0");
+    f.window().Model.RawData << QStringLiteral(
+        "2024-06-01;08:00;500;250;30;3000;1000;3000;1000;0;0;230;5000;300;1800;0");
     f.ui().spePeriod->setValue(20);
     QVERIFY(f.window().tmrStart->isActive());
     QCOMPARE(f.window().tmrStart->interval(), 20 * 60000);

@@ -40,8 +40,14 @@ void readFixture(WindowFixture &f, int view)
     f.readPass();
 }
 
-ColoredBars *bars(WindowFixture &f) { return f.window().statisticsPage->chStatBarSeries1; }
-QString title(WindowFixture &f) { return f.window().statisticsPage->chart()->title(); }
+ColoredBars *bars(WindowFixture &f)
+{
+    return f.window().statisticsPage->chStatBarSeries1;
+}
+QString title(WindowFixture &f)
+{
+    return f.window().statisticsPage->chart()->title();
+}
 
 QList<double> barValues(WindowFixture &f)
 {
@@ -89,7 +95,9 @@ void loadYears(WindowFixture &f)
         const int end = int(16 * 60 + 270 * season);
         const QString date = d.toString(Qt::ISODate);
         const auto clock = [](int minutes) {
-            return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+            return QStringLiteral("%1:%2")
+                .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                .arg(minutes % 60, 2, 10, QLatin1Char('0'));
         };
         if (d.year() == 2021) {
             hist << QStringLiteral("%1;%2;%3;%4;%5").arg(date).arg(peak).arg(yield).arg(clock(start), clock(end));
@@ -137,8 +145,8 @@ void TestStatisticsPage::passDrawsEveryView()
     // The evaluation drew the chosen view.
     QCOMPARE(title(f), QStringLiteral("Ertrag je Tag"));
     QVERIFY(near(barValues(f), {21, 22, 20.5, 24, 12.345}));
-    QVERIFY(ui.SynMemo1->toPlainText().contains(
-        QStringLiteral("Höchster Tagesertrag: 24kWh am Saturday, 01. Jun. 2024")));
+    QVERIFY(
+        ui.SynMemo1->toPlainText().contains(QStringLiteral("Höchster Tagesertrag: 24kWh am Saturday, 01. Jun. 2024")));
 
     struct Case {
         int view;
@@ -146,21 +154,32 @@ void TestStatisticsPage::passDrawsEveryView()
         QList<double> values;
         QString result;
     } cases[] = {
-        {0, QStringLiteral("Maximale Leistung je Tag"), {3.9, 4.1, 3.0, 4.2, 2.5},
+        {0,
+         QStringLiteral("Maximale Leistung je Tag"),
+         {3.9, 4.1, 3.0, 4.2, 2.5},
          QStringLiteral("4.2kW Peakleistung am Saturday, 01. Jun. 2024 - 12:00 Uhr")},
-        {1, QStringLiteral("Tagesbeginn/-ende"), {},
+        {1,
+         QStringLiteral("Tagesbeginn/-ende"),
+         {},
          QStringLiteral("Frühester Beginn: 06:28 Uhr / Spätestes Ende: 20:02 Uhr")},
-        {2, QStringLiteral("Ertragsdauer je Tag"),
+        {2,
+         QStringLiteral("Ertragsdauer je Tag"),
          {13.5 * 3600, (13 * 60 + 34) * 60.0, 6 * 3600, 5 * 3600, 7.75 * 3600},
          QStringLiteral("Längste Ertragsdauer: 13:34h am Tuesday, 30. Apr. 2024")},
-        {4, QStringLiteral("Spezifischer Jahresertrag"), {99845.0 / 4231},
+        {4,
+         QStringLiteral("Spezifischer Jahresertrag"),
+         {99845.0 / 4231},
          QStringLiteral("Höchster Spezifischer Jahresertrag: 23.598kWh/kWp in 2024")},
         {5, QStringLiteral("Monatesertrag"), {36.345}, QStringLiteral("Höchster Monatesertrag: 36.345kWh in 2024-06")},
-        {6, QStringLiteral("Histogramm Tagesertrag in % zum Soll"), {1, 2, 1, 1},
+        {6,
+         QStringLiteral("Histogramm Tagesertrag in % zum Soll"),
+         {1, 2, 1, 1},
          QStringLiteral("0 Tage mit >= 6kWh/kWp.")},
         {7, QStringLiteral("Histogramm Netzspannung"), {3, 2, 1}, QStringLiteral("Histogramm Netzspannung")},
         {8, QStringLiteral("Histogramm Netzfrequenz"), {5, 1}, QStringLiteral("Histogramm Netzfrequenz")},
-        {9, QStringLiteral("Histogramm Wechselrichtertemperatur"), {1, 2, 1, 1, 1},
+        {9,
+         QStringLiteral("Histogramm Wechselrichtertemperatur"),
+         {1, 2, 1, 1, 1},
          QStringLiteral("Histogramm Wechselrichtertemperatur")},
     };
     for (const Case &k : cases) {
@@ -308,8 +327,8 @@ void TestStatisticsPage::pictures()
     f.ui().cbMonat->setCurrentText(QStringLiteral("2023-06"));
     loadYears(f);
     f.ui().pcMain->setCurrentIndex(kStatisticsPage);
-    const char *names[] = {"peakpower", "startend", "duration", "dailyyields", "specificyield",
-                           "monthcomparison", "relativeyield", "voltage", "frequency", "temperature"};
+    const char *names[] = {"peakpower",       "startend",      "duration", "dailyyields", "specificyield",
+                           "monthcomparison", "relativeyield", "voltage",  "frequency",   "temperature"};
     for (int view = 0; view < kStatViewCount; ++view) {
         chooseView(f, view);
         QCoreApplication::processEvents();

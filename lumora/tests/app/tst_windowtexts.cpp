@@ -7,8 +7,8 @@
 #include "textfile.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTabBar>
 #include <QtTest>
@@ -126,7 +126,8 @@ void TestWindowTexts::captionsAndHints()
         // Labelled edits: the label's caption, the edit's hint.
         {"edFilter", "Dateifilter", "Eingabe Filter für Dateinamen der Dateien im Datawarehouse mit Wildcard"},
         {"edPeak", "Peakleistung [W]", "Peakleistung aus Projektunterlagen der PV-Anlage in Watt"},
-        {"edSpezJE", "Spezifischer Jahresertrag [kWh/kWp]", "Spezifischer Jahresertrag aus Projektunterlagen der PV-Anlage"},
+        {"edSpezJE", "Spezifischer Jahresertrag [kWh/kWp]",
+         "Spezifischer Jahresertrag aus Projektunterlagen der PV-Anlage"},
         {"edVerg", "Einspeisevergütung [€/kWh]",
          "Einspeisevergütung vom Energieversorger pro kWh. 2011 in Deutschland gemäß EEG zum Beispiel 0,2874."},
         {"edEuro", "Währungszeichen", nullptr},
@@ -134,7 +135,8 @@ void TestWindowTexts::captionsAndHints()
          "Ab dieser Leistung wird der Beginn und Ende der Energieerzeugung gemessen (in Watt; Werte von 1 bis "
          "1000; default 100)."},
         {"edKorrFak", "Ertragskorrektur", nullptr},
-        {"edKorrFakLabel", "Ertragskorrektur", "Korrekturwert in +/- % Abweichung Wechselrichteraufzeichnung zu Zähler."},
+        {"edKorrFakLabel", "Ertragskorrektur",
+         "Korrekturwert in +/- % Abweichung Wechselrichteraufzeichnung zu Zähler."},
         {"edServerName", "Host / Servername",
          "Hostname oder IP-Adresse des Datawarehouse, wie beim Wechselrichter eingestellt"},
         {"edHTMLserver", "Host / Servername", "Hostname oder IP-Adresse der Homepage"},
@@ -142,8 +144,10 @@ void TestWindowTexts::captionsAndHints()
         {"edHTMLuser", "Benutzername", "Benutzername für Homepage"},
         {"edPasw", "Passwort", "Passwort für Datawarehouse"},
         {"edHTMLpasw", "Passwort", "Passwort für Homepage"},
-        {"edFolder", "Verzeichnis auf dem FTP-Server", "Eventuell zusätzliches Verzeichnis, kann aber auch leer bleiben"},
-        {"edHTMLfolder", "Verzeichnis auf dem FTP-Server", "Eventuell anderes Verzeichnis, kann aber auch leer bleiben"},
+        {"edFolder", "Verzeichnis auf dem FTP-Server",
+         "Eventuell zusätzliches Verzeichnis, kann aber auch leer bleiben"},
+        {"edHTMLfolder", "Verzeichnis auf dem FTP-Server",
+         "Eventuell anderes Verzeichnis, kann aber auch leer bleiben"},
         {"edHTMLfile", "Dateiname HTML-Datei",
          "Dateiname der HTML-Protokolldatei, die aktualisiert werden soll. Siehe Basisdaten."},
         {"LabeledEdit17", "String 1", nullptr},
@@ -211,11 +215,13 @@ void TestWindowTexts::captionsAndHints()
         {"ColorButton20", "Ende", nullptr},
         // Further hints.
         {"TrackBar1", nullptr, "Stellt den Grad der Datenreduktion für schnellere Bearbeitung ein."},
-        {"TrackBar2", nullptr, "Glättungsfaktor der Gesamtleistungskurve (arithmetisches Mittel für Anzahl Meßpunkte)."},
+        {"TrackBar2", nullptr,
+         "Glättungsfaktor der Gesamtleistungskurve (arithmetisches Mittel für Anzahl Meßpunkte)."},
         {"edHTMLzeile", nullptr,
          "Zeilennummer ab der in die HTML-Datei geschrieben wird. 0 --> HTML Protokoll deaktiviert."},
         {"speArchPeriod", nullptr, "Anzahl Tage bis zum Archivieren der Tagesdaten."},
-        {"spePeriod", nullptr, "Daten in eingestellten Minuten automatisch laden. 0 bedeutet: nicht automatisch laden."},
+        {"spePeriod", nullptr,
+         "Daten in eingestellten Minuten automatisch laden. 0 bedeutet: nicht automatisch laden."},
         {"SpinEdit4", nullptr, "FTP Read/Listen Timeout in Sekunden (1-30)"},
         {"StringGrid1", nullptr, "Aufteilung Sollertrag auf Monate im Verhältnis zueinander."},
         {"deLocal", nullptr, "Pfad zum lokalen Datenverzeichnis eingeben (Kopie des Datawarehouse)"},
@@ -248,7 +254,7 @@ void TestWindowTexts::pagesGroupBoxesAndItems()
 {
     WindowFixture f;
     f.show();
-    const QStringList mainTabs{"Tagesauswertung", "Monatsübersicht", "Jahresübersicht", "Statistik",
+    const QStringList mainTabs{"Tagesauswertung", "Monatsübersicht",          "Jahresübersicht", "Statistik",
                                "Spielwiese",      "Einstellungen / Optionen", "Stringplan"};
     for (int i = 0; i < mainTabs.size(); ++i)
         QCOMPARE(f.ui().pcMain->tabText(i), mainTabs[i]);
@@ -307,14 +313,14 @@ void TestWindowTexts::summaryAndMoneyLabels()
     };
     const Page pages[] = {
         {f.ui().Label2, f.ui().Label3, f.ui().Label4, f.ui().Label5, f.ui().Label6, f.ui().Label7, f.ui().Label20},
-        {f.ui().Label8, f.ui().Label9, f.ui().Label10, f.ui().Label11, f.ui().Label12, f.ui().Label13,
-         f.ui().Label21},
+        {f.ui().Label8, f.ui().Label9, f.ui().Label10, f.ui().Label11, f.ui().Label12, f.ui().Label13, f.ui().Label21},
         {f.ui().Label14, f.ui().Label15, f.ui().Label16, f.ui().Label17, f.ui().Label18, f.ui().Label19,
          f.ui().Label22},
         {f.ui().Label38, f.ui().Label37, f.ui().Label36, f.ui().Label35, f.ui().Label33, f.ui().Label32,
          f.ui().Label34},
     };
-    const QString money = QStringLiteral("Geldertrag, wenn alles verkauft wird (Eigenverbrauch wird nicht unterstützt).");
+    const QString money =
+        QStringLiteral("Geldertrag, wenn alles verkauft wird (Eigenverbrauch wird nicht unterstützt).");
     for (const Page &p : pages) {
         QCOMPARE(p.peak->text(), QStringLiteral("Peakleistung:"));
         QCOMPARE(p.peak->toolTip(), QStringLiteral("Erreichte Leistungsspitze."));
@@ -365,14 +371,26 @@ void TestWindowTexts::drops_data()
     QTest::addColumn<QString>("edUser");
 
     const QString keep = QStringLiteral("<keep>");
-    QTest::newRow("day file on the filter") << "edFilter" << "file" << keep << keep << "plant-*" << "plant";
-    QTest::newRow("folder on the filter") << "edFilter" << "dir" << keep << keep << keep << keep;
-    QTest::newRow("file on the data group box") << "GroupBox2" << "file" << "<data>/" << keep << keep << keep;
-    QTest::newRow("folder on the data edit") << "deLocal" << "dir" << "<data>" << keep << keep << keep;
-    QTest::newRow("file on the data edit's button") << "deLocalButton" << "file" << "<data>/" << keep << keep << keep;
-    QTest::newRow("file on the HTML-file edit") << "deServer" << "file" << keep << "<file>" << keep << keep;
-    QTest::newRow("folder on the HTML-file edit") << "deServer" << "dir" << keep << keep << keep << keep;
-    QTest::newRow("file on a label") << "Label1" << "file" << keep << keep << keep << keep;
+    QTest::newRow("day file on the filter") << "edFilter"
+                                            << "file" << keep << keep << "plant-*"
+                                            << "plant";
+    QTest::newRow("folder on the filter") << "edFilter"
+                                          << "dir" << keep << keep << keep << keep;
+    QTest::newRow("file on the data group box") << "GroupBox2"
+                                                << "file"
+                                                << "<data>/" << keep << keep << keep;
+    QTest::newRow("folder on the data edit") << "deLocal"
+                                             << "dir"
+                                             << "<data>" << keep << keep << keep;
+    QTest::newRow("file on the data edit's button") << "deLocalButton"
+                                                    << "file"
+                                                    << "<data>/" << keep << keep << keep;
+    QTest::newRow("file on the HTML-file edit") << "deServer"
+                                                << "file" << keep << "<file>" << keep << keep;
+    QTest::newRow("folder on the HTML-file edit") << "deServer"
+                                                  << "dir" << keep << keep << keep << keep;
+    QTest::newRow("file on a label") << "Label1"
+                                     << "file" << keep << keep << keep << keep;
 }
 
 void TestWindowTexts::drops()
@@ -531,10 +549,10 @@ void TestWindowTexts::pictures()
     WindowFixture f;
     f.show();
     const std::pair<const char *, int> buttons[] = {
-        {"btnEinlesen", 16}, {"btnClose", 16},     {"btnSave", 16},        {"btnLoad", 16},
-        {"SpeedButton1", 20}, {"SpeedButton2", 20}, {"SpeedButton3", 20},   {"SpeedButton4", 20},
-        {"SpeedButton5", 20}, {"SpeedButton6", 20}, {"btnStarten", 16},     {"btnBackup", 16},
-        {"btnTag", 16},       {"btnAbout", 16},     {"btnSimu", 16},        {"btnArch", 16},
+        {"btnEinlesen", 16},    {"btnClose", 16},      {"btnSave", 16},       {"btnLoad", 16},
+        {"SpeedButton1", 20},   {"SpeedButton2", 20},  {"SpeedButton3", 20},  {"SpeedButton4", 20},
+        {"SpeedButton5", 20},   {"SpeedButton6", 20},  {"btnStarten", 16},    {"btnBackup", 16},
+        {"btnTag", 16},         {"btnAbout", 16},      {"btnSimu", 16},       {"btnArch", 16},
         {"btnColorsReset", 24}, {"btnColorsLoad", 24}, {"btnColorsSave", 24}, {"btnSaveProt", 16},
     };
     for (const auto &[name, size] : buttons) {

@@ -45,9 +45,8 @@ private Q_SLOTS:
         QCOMPARE(ui.Label17->text(), QStringLiteral("99.845kWh"));
         QCOMPARE(ui.Label22->text(), QStringLiteral("23.598kWh/kWp"));
         QCOMPARE(ui.Label19->text(), QStringLiteral("18.33\u20AC"));
-        QCOMPARE(ui.Label24->text(), QStringLiteral("1727.406kWh/kWp"));  // 5 days of 2024 (366)
-        QVERIFY(ui.SynMemo1->toPlainText().contains(
-            QStringLiteral("Durchschnittlicher Ertrag pro Monat:  33.282kWh")));
+        QCOMPARE(ui.Label24->text(), QStringLiteral("1727.406kWh/kWp")); // 5 days of 2024 (366)
+        QVERIFY(ui.SynMemo1->toPlainText().contains(QStringLiteral("Durchschnittlicher Ertrag pro Monat:  33.282kWh")));
 
         // 33.3 kWh a month stays below 900 x 4.231 / 12.
         QVERIFY(page.averageLine()->isActive());
@@ -119,7 +118,7 @@ private Q_SLOTS:
         test::loadSunnyYears(f);
         f.ui().pcMain->setCurrentIndex(2);
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
-        QCoreApplication::processEvents();  // the page's layout, before the picture
+        QCoreApplication::processEvents(); // the page's layout, before the picture
         f.saveScreenshot(QStringLiteral("year_page_first_half"));
         QVERIFY(f.chartShowsData(f.ui().chJahr));
         f.window().SpeedButton6Click();

@@ -6,9 +6,9 @@
 #include "ui_mainwindow.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -25,8 +25,7 @@ namespace lumora::test {
 class WindowFixture {
 public:
     // arguments: the command line after the program path.
-    explicit WindowFixture(const QStringList &arguments = {})
-        : m_oldHome(qgetenv("HOME"))
+    explicit WindowFixture(const QStringList &arguments = {}) : m_oldHome(qgetenv("HOME"))
     {
         qputenv("HOME", m_home.path().toLocal8Bit());
         m_previousDialog = setErrorDialog([this](TForm1 &, const QString &message) { errors.append(message); });

@@ -6,8 +6,8 @@
 #include "ftptestserver.h"
 #include "recordingsink.h"
 #include "testdata.h"
-#include "texts.h"
 #include "textfile.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,8 +89,10 @@ TEST_F(ArchiveRun, OldDaysSummarisedAndRenamedLocally)
     takeBadLineError();
     EXPECT_TRUE(r.started);
     EXPECT_FALSE(r.failed);
-    const QStringList expected = suite::readTextLines(dataPath(QStringLiteral("archive/old_days/expected_days_hist.csv")));
-    EXPECT_TRUE(sameLines(expected, suite::readTextLines(QDir(data.path()).filePath(QStringLiteral("arch_days_hist.csv")))));
+    const QStringList expected =
+        suite::readTextLines(dataPath(QStringLiteral("archive/old_days/expected_days_hist.csv")));
+    EXPECT_TRUE(
+        sameLines(expected, suite::readTextLines(QDir(data.path()).filePath(QStringLiteral("arch_days_hist.csv")))));
     EXPECT_EQ(model.DaysHist, expected);
     EXPECT_TRUE(model.ReadFileList.isEmpty());
     EXPECT_EQ(fileNames(data.path()),
@@ -127,7 +129,8 @@ TEST_F(ArchiveRun, TheLastFileWaitsForTheNextDay)
 
 TEST_F(ArchiveRun, ASingleFileOnlySavesTheSummariesAgain)
 {
-    copyFixture(QStringLiteral("old_days"), {QStringLiteral("plant-230408235500"), QStringLiteral("arch_days_hist.csv")});
+    copyFixture(QStringLiteral("old_days"),
+                {QStringLiteral("plant-230408235500"), QStringLiteral("arch_days_hist.csv")});
     const ArchiveResult r = run();
     EXPECT_TRUE(r.archived.isEmpty());
     EXPECT_EQ(suite::readTextLines(QDir(data.path()).filePath(QStringLiteral("arch_days_hist.csv"))),
@@ -212,7 +215,8 @@ TEST_F(ArchiveRun, TheProgramsOwnFilesAreNeverArchived)
     const QDir dir(data.path());
     const QStringList own{"20240409_rawdata.csv", "arch_20240409_days_hist.csv", "rawdata.csv"};
     for (const QString &name : own)
-        suite::writeTextLines(dir.filePath(name), {QStringLiteral("2023-04-08;12:00;3650;8000;25;3000;1000;0;0;0;0;230;5000;300;2000;0")});
+        suite::writeTextLines(dir.filePath(name),
+                              {QStringLiteral("2023-04-08;12:00;3650;8000;25;3000;1000;0;0;0;0;230;5000;300;2000;0")});
     config.fileFilter = QStringLiteral("*");
     const ArchiveResult r = run();
     takeBadLineError();
@@ -221,7 +225,8 @@ TEST_F(ArchiveRun, TheProgramsOwnFilesAreNeverArchived)
               (QStringList{"20240409_rawdata.csv", "arch_20240409_days_hist.csv", "arch_days_hist.csv",
                            "arch_plant-230408235500", "arch_plant-230409235500", "arch_plant-230410235500",
                            "plant-230411235500", "rawdata.csv"}));
-    EXPECT_EQ(model.DaysHist, suite::readTextLines(dataPath(QStringLiteral("archive/old_days/expected_days_hist.csv"))));
+    EXPECT_EQ(model.DaysHist,
+              suite::readTextLines(dataPath(QStringLiteral("archive/old_days/expected_days_hist.csv"))));
 }
 
 TEST_F(ArchiveRun, ALocalRenameThatFailsIsLoggedAndTheRunGoesOn)

@@ -8,9 +8,9 @@ using namespace lumora;
 using namespace lumora::color;
 
 namespace {
-const QString kDefaultSchemeText = QStringLiteral(
-    "clRed;clBlue;clBlue;clLime;clFuchsia;clRed;clSkyBlue;clGreen;clBlue;clRed;clGreen;clBlue;clSkyBlue;"
-    "clMoneyGreen;clBlue;clGreen;clMoneyGreen;clSkyBlue;clGreen;clRed;");
+const QString kDefaultSchemeText =
+    QStringLiteral("clRed;clBlue;clBlue;clLime;clFuchsia;clRed;clSkyBlue;clGreen;clBlue;clRed;clGreen;clBlue;clSkyBlue;"
+                   "clMoneyGreen;clBlue;clGreen;clMoneyGreen;clSkyBlue;clGreen;clRed;");
 }
 
 TEST(ColorScheme, DefaultSchemeText)
@@ -33,10 +33,9 @@ TEST(ColorScheme, ColorTextsBothWays)
     };
     // Red sits in the low byte: $000000FF is red, not blue.
     const Case cases[] = {
-        {0x0000FF, "clRed"},        {0xFF0000, "clBlue"},   {0xF0CAA6, "clSkyBlue"},
-        {0xC0DCC0, "clMoneyGreen"}, {0xA4A0A0, "clMedGray"}, {0x000000, "clBlack"},
-        {0xC0C0C0, "clSilver"},     {0x123456, "$00123456"}, {0xABCDEF, "$00ABCDEF"},
-        {0x000001, "$00000001"},
+        {0x0000FF, "clRed"},     {0xFF0000, "clBlue"},    {0xF0CAA6, "clSkyBlue"}, {0xC0DCC0, "clMoneyGreen"},
+        {0xA4A0A0, "clMedGray"}, {0x000000, "clBlack"},   {0xC0C0C0, "clSilver"},  {0x123456, "$00123456"},
+        {0xABCDEF, "$00ABCDEF"}, {0x000001, "$00000001"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(colorToString(c.color), QString::fromLatin1(c.text)) << c.text;
@@ -54,8 +53,8 @@ TEST(ColorScheme, ReadsOtherSpellingsAndRejectsNonColours)
     EXPECT_EQ(colorFromString(u"$ff"), clRed);
     EXPECT_EQ(colorFromString(u"0x00FF00"), clLime);
     EXPECT_EQ(colorFromString(u"255"), clRed);
-    for (const char16_t *bad : {u"", u"Himmelblau", u"$", u"$GG", u"$01000000", u"16777216", u"-1", u"12a",
-                                u"clRedd", u"$80000005"})
+    for (const char16_t *bad :
+         {u"", u"Himmelblau", u"$", u"$GG", u"$01000000", u"16777216", u"-1", u"12a", u"clRedd", u"$80000005"})
         EXPECT_FALSE(colorFromString(bad).has_value()) << QString::fromUtf16(bad).toStdString();
 }
 
@@ -105,9 +104,8 @@ TEST(ColorScheme, SchemeWithUnnamedColour)
 TEST(ColorScheme, SchemeFileLines)
 {
     const suite::DateTime at = suite::encodeDate(2026, 12, 17) + suite::encodeTime(9, 5, 7);
-    const QStringList lines =
-        colorSchemeFileLines(QStringLiteral("Lumora"), QStringLiteral("V4.6  04/2024"),
-                             QStringLiteral("Farbschema speichern"), at, defaultColorScheme());
+    const QStringList lines = colorSchemeFileLines(QStringLiteral("Lumora"), QStringLiteral("V4.6  04/2024"),
+                                                   QStringLiteral("Farbschema speichern"), at, defaultColorScheme());
     EXPECT_TRUE(test::sameLines({QStringLiteral("Lumora (V4.6  04/2024) - Farbschema speichern: 2026-12-17 09:05:07"),
                                  QString(), kDefaultSchemeText},
                                 lines));
@@ -124,13 +122,13 @@ TEST(ColorScheme, FindsTheSchemeLineBehindDecoys)
     ASSERT_TRUE(line.has_value());
     const ColorMatrixParse p = parseColorMatrix(*line);
     ASSERT_EQ(p.outcome, ColorMatrixParse::Outcome::Applied);
-    const ColorScheme expected = {0x123456, clWhite, clBlack, clLime,       clFuchsia, clRed,        clSkyBlue,
-                                  clGreen,  clBlue,  clRed,   clGreen,      clBlue,    clSkyBlue,    clMoneyGreen,
-                                  clBlue,   clGreen, clMoneyGreen, clSkyBlue, clGreen, clNavy};
+    const ColorScheme expected = {0x123456, clWhite, clBlack,      clLime,    clFuchsia, clRed,     clSkyBlue,
+                                  clGreen,  clBlue,  clRed,        clGreen,   clBlue,    clSkyBlue, clMoneyGreen,
+                                  clBlue,   clGreen, clMoneyGreen, clSkyBlue, clGreen,   clNavy};
     EXPECT_EQ(p.colors, expected);
 
-    EXPECT_FALSE(findColorSchemeLine({QStringLiteral("short;line"), QString(80, u'x').replace(5, 1, u';')})
-                     .has_value());
+    EXPECT_FALSE(
+        findColorSchemeLine({QStringLiteral("short;line"), QString(80, u'x').replace(5, 1, u';')}).has_value());
 }
 
 TEST(ColorScheme, FileWithAnItemThatIsNoColour)

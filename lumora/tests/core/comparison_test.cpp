@@ -35,7 +35,10 @@ ComparisonInput input(ComparePeriod period, CompareQuantity left, CompareQuantit
     return in;
 }
 
-double at(int h, int m) { return encodeTime(h, m); }
+double at(int h, int m)
+{
+    return encodeTime(h, m);
+}
 
 // X values are dates plus times of day: their sum carries some rounding.
 void expectPoints(const QList<QPointF> &actual, const QList<QPointF> &expected, const char *what)
@@ -49,7 +52,8 @@ void expectPoints(const QList<QPointF> &actual, const QList<QPointF> &expected, 
 // bound above which it is drawn (power threshold 100 W).
 TEST(Comparison, QuantitiesOfOneSampleLine)
 {
-    const QString line = QStringLiteral("2024-07-01;13:05;1900;12345;42;4000;5000;3000;2000;2500;1000;231;5002;300;3000;0");
+    const QString line =
+        QStringLiteral("2024-07-01;13:05;1900;12345;42;4000;5000;3000;2000;2500;1000;231;5002;300;3000;0");
     suite::FieldSplitter fields(QLatin1Char(';'), suite::SplitRule::Loose);
     fields.split(line);
     struct Row {
@@ -58,8 +62,8 @@ TEST(Comparison, QuantitiesOfOneSampleLine)
         double bound;
     } const rows[kCompareQuantityCount] = {
         {1.9, "AC Leistung [kW]", 0.1},
-        {2.85, "DC Leistung [kW]", 0.1},  // (20000000 + 6000000 + 2500000) / 1e7
-        {950, "Delta DC-AC [W]", 0},      // 2850 - 1900
+        {2.85, "DC Leistung [kW]", 0.1}, // (20000000 + 6000000 + 2500000) / 1e7
+        {950, "Delta DC-AC [W]", 0},     // 2850 - 1900
         {12.345, "Ertrag [kWh]", -1},
         {231, "Netzspannung [V]", 10},
         {50.02, "Netzfrequenz [Hz]", 40},
@@ -102,8 +106,8 @@ TEST(Comparison, PeriodsAreDistinctKeysInAscendingOrder)
     raw.append(QStringLiteral("2022-12-31;12:00;0;0;0;0;0;0;0;0;0;0;0;0;0;0"));
     EXPECT_EQ(ComparePeriods(raw, 4), (QStringList{"2022", "2023", "2024"}));
     EXPECT_EQ(ComparePeriods(raw, 7), (QStringList{"2022-12", "2023-07", "2024-01", "2024-05", "2024-07"}));
-    EXPECT_EQ(ComparePeriods(raw, 10), (QStringList{"2022-12-31", "2023-07-01", "2024-01-15", "2024-05-10",
-                                                    "2024-05-11", "2024-07-01"}));
+    EXPECT_EQ(ComparePeriods(raw, 10),
+              (QStringList{"2022-12-31", "2023-07-01", "2024-01-15", "2024-05-10", "2024-05-11", "2024-07-01"}));
     EXPECT_EQ(ComparePeriods({}, 10), QStringList());
 
     EXPECT_EQ(ComparePeriodKeyLength(-1), 10);
@@ -127,8 +131,9 @@ TEST(Comparison, TwoDaysAYearApartShareTimeOfDayAndOneScale)
     EXPECT_EQ(r.firstLine, 0);
 
     // The pass starts at the earlier day, whichever selector holds it.
-    const ComparisonResult later = ComputeComparisonChart(
-        periods(), input(ComparePeriod::Day, CompareQuantity::P_AC, CompareQuantity::E_DAY, "2024-07-01", "2024-05-10"));
+    const ComparisonResult later =
+        ComputeComparisonChart(periods(), input(ComparePeriod::Day, CompareQuantity::P_AC, CompareQuantity::E_DAY,
+                                                "2024-07-01", "2024-05-10"));
     EXPECT_FALSE(later.sharedScale);
     EXPECT_EQ(later.firstLine, 4);
     expectPoints(later.left, {{at(13, 5), 2.5}}, "left");
@@ -142,7 +147,7 @@ TEST(Comparison, NoSummerTimeMovesOnlySummerSamples)
     in.noDst = true;
     const ComparisonResult r = ComputeComparisonChart(periods(), in);
     expectPoints(r.left, {{at(12, 5), 45}}, "July");
-    expectPoints(r.right, {{at(13, 5), -9}}, "January");  // -10 at 13:10 is not drawn
+    expectPoints(r.right, {{at(13, 5), -9}}, "January"); // -10 at 13:10 is not drawn
 
     // Without a period choice the selection is by day, the X the full date-time.
     in.period = -1;
@@ -192,7 +197,7 @@ TEST(Comparison, AllSamplesAndYears)
     EXPECT_EQ(all.right.size(), 7);
     EXPECT_NEAR(all.left.first().x(), encodeDate(2023, 7, 1) + at(13, 5), 1e-7);
     EXPECT_NEAR(all.left.last().x(), encodeDate(2024, 7, 1) + at(13, 5), 1e-7);
-    EXPECT_TRUE(all.errors.isEmpty());  // the letter stands in a field neither side reads
+    EXPECT_TRUE(all.errors.isEmpty()); // the letter stands in a field neither side reads
 
     const ComparisonResult year = ComputeComparisonChart(
         periods(), input(ComparePeriod::Year, CompareQuantity::E_DAY, CompareQuantity::E_DAY, "2024"));

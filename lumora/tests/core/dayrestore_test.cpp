@@ -3,8 +3,8 @@
 #include "errors.h"
 #include "recordingsink.h"
 #include "testdata.h"
-#include "texts.h"
 #include "textfile.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +50,8 @@ TEST(DayRestore, FileNameFromTheFilterAndTheDay)
         const QString filter = QString::fromLatin1(latin);
         RestoredDayConfig config = restoreConfig(QStringLiteral("/data"));
         config.fileFilter = filter;
-        EXPECT_THROW(RestoredDayFileName(config, QStringLiteral("2024-05-17")), suite::FileError) << filter.toStdString();
+        EXPECT_THROW(RestoredDayFileName(config, QStringLiteral("2024-05-17")), suite::FileError)
+            << filter.toStdString();
     }
 }
 
@@ -88,7 +89,8 @@ TEST(YieldCorrection, RunsOnThroughTheDaysFilesAndKeepsTheRest)
     RecordingSink sink;
     const QStringList paths = copyCorrectionFiles(dir);
     const QByteArray otherDay = suite::readFileBytes(paths[2]);
-    const YieldCorrectionResult r = CorrectDayYield(paths, QStringLiteral("user-*"), QStringLiteral("2024-05-17"), sink);
+    const YieldCorrectionResult r =
+        CorrectDayYield(paths, QStringLiteral("user-*"), QStringLiteral("2024-05-17"), sink);
     EXPECT_EQ(r.correctedFiles, paths.mid(0, 2));
     for (int i = 0; i < 2; ++i) {
         const QString name = QFileInfo(paths[i]).fileName();
@@ -97,9 +99,9 @@ TEST(YieldCorrection, RunsOnThroughTheDaysFilesAndKeepsTheRest)
             << name.toStdString();
     }
     EXPECT_EQ(suite::readFileBytes(paths[2]), otherDay);
-    EXPECT_EQ(sink.protocolLines, (QStringList{QString(), QStringLiteral("Korrektur Ertrag für 2024-05-17"),
-                                               paths[0] + QStringLiteral(" korrigiert"),
-                                               paths[1] + QStringLiteral(" korrigiert")}));
+    EXPECT_EQ(sink.protocolLines,
+              (QStringList{QString(), QStringLiteral("Korrektur Ertrag für 2024-05-17"),
+                           paths[0] + QStringLiteral(" korrigiert"), paths[1] + QStringLiteral(" korrigiert")}));
 }
 
 TEST(YieldCorrection, NothingWithOneReadFileOrAfterLoadingAState)
@@ -141,8 +143,8 @@ TEST(DayRestore, EmptySampleFieldsAreWrittenAsZero)
 {
     // A plant with two strings leaves the third string's fields empty.
     const QStringList raw{QStringLiteral("2024-05-17;12:00;3650;12345;41;3409;4880;3372;4861;;;232;5001;300;1840;17")};
-    const QStringList lines = BuildRestoredDayFile(raw, QStringLiteral("2024-05-17"),
-                                                   restoreConfig(QStringLiteral("/data")));
+    const QStringList lines =
+        BuildRestoredDayFile(raw, QStringLiteral("2024-05-17"), restoreConfig(QStringLiteral("/data")));
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[6], QStringLiteral("300;2024-05-17 12:00:00;139F1234AB;3650;12.345;41;232;232;232;232;0.000;50.01;"
                                        "340.9;4.880;337.2;4.861;0.0;0.000;0;0;0;0.000;0.000;0.000;0;0;0;"

@@ -37,7 +37,10 @@ DayChartInput input(DayMode mode, const QString &day = QStringLiteral("2024-06-1
     return in;
 }
 
-double at(int h, int m) { return encodeTime(h, m); }
+double at(int h, int m)
+{
+    return encodeTime(h, m);
+}
 
 } // namespace
 
@@ -49,14 +52,14 @@ TEST(DayChart, TextsLabelsAndCorrectedYield)
     EXPECT_TRUE(r.dayFound);
     EXPECT_EQ(r.peakPower, 9000);
     EXPECT_EQ(r.maxEnergy, 4500);
-    EXPECT_EQ(r.dayYield, 4725);  // 4500 + 5 %
+    EXPECT_EQ(r.dayYield, 4725); // 4500 + 5 %
     EXPECT_EQ(r.title, QStringLiteral("Tagesauswertung Saturday, 15. June 2024    [4.725kWh]"));
     EXPECT_EQ(r.leftAxisTitle, QStringLiteral("Leistung [kW]"));
     EXPECT_EQ(r.statusText, QStringLiteral("Maximale Leistung am 2024-06-15:  9kW"));
     EXPECT_EQ(r.peakLabel, QStringLiteral("9kW"));
     EXPECT_EQ(r.yieldLabel, QStringLiteral("4.725kWh"));
     EXPECT_EQ(r.specificLabel, QStringLiteral("0.945kWh/kWp"));
-    EXPECT_EQ(r.moneyLabel, QStringLiteral("1.36EUR"));  // 4.725 x 0.2874 = 1.357965
+    EXPECT_EQ(r.moneyLabel, QStringLiteral("1.36EUR")); // 4.725 x 0.2874 = 1.357965
     ASSERT_EQ(r.errorMarks.size(), 1);
     EXPECT_NEAR(r.errorMarks[0], at(10, 15), 1e-12);
 }
@@ -68,9 +71,9 @@ TEST(DayChart, CorrectionRoundsHalfToEvenAndBadTextsFallBack)
         qint64 yield;
         const char *specific, *money;
     } cases[] = {
-        {"-2,5", "0.1", "5000", 4388, "0.878kWh/kWp", "0.44EUR"},  // -112.5 rounds to -112
-        {"abc", "x", "5000", 4500, "0.900kWh/kWp", "0.00EUR"},      // no correction, no tariff
-        {"0", "1", "0", 4500, "0.000kWh/kWp", "4.50EUR"},          // plant peak power not set
+        {"-2,5", "0.1", "5000", 4388, "0.878kWh/kWp", "0.44EUR"}, // -112.5 rounds to -112
+        {"abc", "x", "5000", 4500, "0.900kWh/kWp", "0.00EUR"},    // no correction, no tariff
+        {"0", "1", "0", 4500, "0.000kWh/kWp", "4.50EUR"},         // plant peak power not set
     };
     for (const Case &c : cases) {
         DayChartInput in = input(DayMode::Yield);
@@ -90,7 +93,7 @@ TEST(DayChart, SmoothingGroupsOfThreeDropTheShortLastGroup)
     in.smoothing = 3;
     const DayChartResult r = ComputeDayChart(threeDays(), in);
     expectPoints(r.total, {{at(10, 10), 2.0}, {at(10, 25), 5.0}, {at(10, 40), 8.0}}, "total");
-    EXPECT_TRUE(r.strings[0].isEmpty());  // string curves off
+    EXPECT_TRUE(r.strings[0].isEmpty()); // string curves off
 
     in.smoothing = 1;
     const DayChartResult plain = ComputeDayChart(threeDays(), in);
@@ -104,12 +107,12 @@ TEST(DayChart, PowerModeStringCurvesInKilowatts)
     in.showStrings = true;
     in.smoothing = 5;
     const DayChartResult r = ComputeDayChart(threeDays(), in);
-    ASSERT_EQ(r.strings[0].size(), 10);  // not smoothed
+    ASSERT_EQ(r.strings[0].size(), 10); // not smoothed
     EXPECT_NEAR(r.strings[0][0].y(), 0.6, 1e-12);
     EXPECT_NEAR(r.strings[0][9].y(), 0.3012, 1e-12);
     ASSERT_EQ(r.strings[1].size(), 10);
     EXPECT_NEAR(r.strings[1][0].y(), 0.2456, 1e-12);
-    EXPECT_TRUE(r.strings[2].isEmpty());  // U = 0
+    EXPECT_TRUE(r.strings[2].isEmpty()); // U = 0
     EXPECT_EQ(r.total.size(), 2);
 }
 
@@ -120,18 +123,25 @@ TEST(DayChart, YieldModeSkipsSamplesWithoutEnergy)
     const DayChartResult r = ComputeDayChart(threeDays(), in);
     EXPECT_EQ(r.leftAxisTitle, QStringLiteral("Ertrag [kWh]"));
     expectPoints(r.total,
-                 {{at(10, 5), 0.1}, {at(10, 10), 0.3}, {at(10, 15), 0.6}, {at(10, 20), 1.0}, {at(10, 25), 1.5},
-                  {at(10, 30), 2.1}, {at(10, 35), 2.8}, {at(10, 40), 3.6}, {at(10, 45), 4.5}},
+                 {{at(10, 5), 0.1},
+                  {at(10, 10), 0.3},
+                  {at(10, 15), 0.6},
+                  {at(10, 20), 1.0},
+                  {at(10, 25), 1.5},
+                  {at(10, 30), 2.1},
+                  {at(10, 35), 2.8},
+                  {at(10, 40), 3.6},
+                  {at(10, 45), 4.5}},
                  "total");
     // The 10:00 sample (E_DAY 0) does not advance the string energies:
     // 300.0 V x 2 A for 300 s is 0.05 kWh per sample.
     ASSERT_EQ(r.strings[0].size(), 9);
     EXPECT_NEAR(r.strings[0][0].x(), at(10, 5), 1e-12);
     EXPECT_NEAR(r.strings[0][0].y(), 0.05, 1e-12);
-    EXPECT_NEAR(r.strings[0][3].y(), 0.15 + 0.598 / 12, 1e-12);  // 299.0 V at 10:20
+    EXPECT_NEAR(r.strings[0][3].y(), 0.15 + 0.598 / 12, 1e-12); // 299.0 V at 10:20
     EXPECT_NEAR(r.strings[0][8].y(), 0.35 + 0.598 / 12 + 0.3012 / 12, 1e-12);
     EXPECT_EQ(r.strings[1].size(), 9);
-    EXPECT_TRUE(r.strings[2].isEmpty());  // never above 0 kWh
+    EXPECT_TRUE(r.strings[2].isEmpty()); // never above 0 kWh
 }
 
 TEST(DayChart, StringPercentNeedsAllThreePeakPowers)
@@ -140,9 +150,9 @@ TEST(DayChart, StringPercentNeedsAllThreePeakPowers)
     EXPECT_EQ(r.leftAxisTitle, QStringLiteral("Leistung [%] per String "));
     EXPECT_TRUE(r.leftAxisForcedVisible);
     ASSERT_EQ(r.strings[0].size(), 10);
-    EXPECT_NEAR(r.strings[0][0].y(), 60.0, 1e-12);  // 600 W of 1000 W
+    EXPECT_NEAR(r.strings[0][0].y(), 60.0, 1e-12); // 600 W of 1000 W
     ASSERT_EQ(r.strings[1].size(), 10);
-    EXPECT_NEAR(r.strings[1][0].y(), 49.12, 1e-12);  // 245.6 W of 500 W
+    EXPECT_NEAR(r.strings[1][0].y(), 49.12, 1e-12); // 245.6 W of 500 W
     EXPECT_TRUE(r.strings[2].isEmpty());
     EXPECT_TRUE(r.total.isEmpty());
 
@@ -161,8 +171,8 @@ TEST(DayChart, VoltageAndCurrentOnlyForStringsWithMarker)
     EXPECT_EQ(u.leftAxisTitle, QStringLiteral("Spannung [V]"));
     ASSERT_EQ(u.strings[0].size(), 10);
     EXPECT_NEAR(u.strings[0][4].y(), 299.0, 1e-12);
-    EXPECT_TRUE(u.strings[1].isEmpty());  // has values, but no marker
-    ASSERT_EQ(u.strings[2].size(), 10);   // marker set: drawn even at 0 V
+    EXPECT_TRUE(u.strings[1].isEmpty()); // has values, but no marker
+    ASSERT_EQ(u.strings[2].size(), 10);  // marker set: drawn even at 0 V
     EXPECT_EQ(u.strings[2][0].y(), 0.0);
 
     in.mode = int(DayMode::Current);
@@ -192,7 +202,7 @@ TEST(DayChart, SweepScansWholeTenVoltStepsAboveTwoHundredVolts)
     EXPECT_EQ(r.strings[1].size(), 10);
     EXPECT_NEAR(r.strings[1][0].x(), 245.6, 1e-12);
     EXPECT_TRUE(r.strings[2].isEmpty());
-    EXPECT_EQ(r.errorMarks.size(), 1);  // kept in the sweep too
+    EXPECT_EQ(r.errorMarks.size(), 1); // kept in the sweep too
 }
 
 TEST(DayChart, SweepBoundsAndOrder)
@@ -318,7 +328,8 @@ TEST(DayNavigation, ButtonStatesAndSteps)
     struct Case {
         int index, count;
         bool back, forward;
-    } cases[] = {{0, 3, false, true}, {1, 3, true, true}, {2, 3, true, false}, {0, 1, false, false}, {-1, 3, true, true}};
+    } cases[] = {
+        {0, 3, false, true}, {1, 3, true, true}, {2, 3, true, false}, {0, 1, false, false}, {-1, 3, true, true}};
     for (const Case &c : cases) {
         const DayNavigation n = DayNavigationState(c.index, c.count);
         EXPECT_EQ(n.back, c.back) << c.index << "/" << c.count;

@@ -16,7 +16,10 @@ using lumora::test::sameLines;
 
 namespace {
 
-QStringList fixture(const QString &name) { return suite::readTextLines(dataPath(QStringLiteral("evaluation/") + name)); }
+QStringList fixture(const QString &name)
+{
+    return suite::readTextLines(dataPath(QStringLiteral("evaluation/") + name));
+}
 
 EvaluationSettings plantSettings()
 {
@@ -83,10 +86,10 @@ TEST(Evaluation, FixtureTotalsAndLines)
     EXPECT_TRUE(sameLines(fixture(QStringLiteral("expected_portal_days.txt")), r.portalDayLines));
     EXPECT_TRUE(sameLines(fixture(QStringLiteral("expected_portal_months.txt")), r.portalMonthLines));
 
-    EXPECT_TRUE(sameLines({QString(), QStringLiteral("Soll 2024-04: 467.500kWh"),
-                           QStringLiteral("Soll 2024-05: 467.500kWh"), QStringLiteral("Soll 2024-06: 552.500kWh"),
-                           QString()},
-                          sink.protocolLines));
+    EXPECT_TRUE(
+        sameLines({QString(), QStringLiteral("Soll 2024-04: 467.500kWh"), QStringLiteral("Soll 2024-05: 467.500kWh"),
+                   QStringLiteral("Soll 2024-06: 552.500kWh"), QString()},
+                  sink.protocolLines));
     EXPECT_EQ(r.closingProtocol, (QStringList{QStringLiteral("39 Tage aufgezeichnet durch TLX 10k"), QString()}));
 
     EXPECT_EQ(r.dayKeys.size(), 34);
@@ -140,8 +143,8 @@ TEST(Evaluation, FixtureVariants)
         {"May with a gap", dropDay("2024-05-15"), 349481, 38, 0, 12300, R"(mo[mx++]="02.06.24|12300")",
          R"(mo[mx++]="31.03.24|14100")"},
         // Without archived days April holds 30 April only.
-        {"no archived days", [](DataModel &m, EvaluationSettings &) { m.DaysHist.clear(); }, 320782, 34, 300482,
-         12300, R"(mo[mx++]="02.06.24|12300")", R"(mo[mx++]="30.04.24|8000")"},
+        {"no archived days", [](DataModel &m, EvaluationSettings &) { m.DaysHist.clear(); }, 320782, 34, 300482, 12300,
+         R"(mo[mx++]="02.06.24|12300")", R"(mo[mx++]="30.04.24|8000")"},
         // Last day gone: 1 June is the last day and the current month.
         {"June 1 last", dropDay("2024-06-02"), 349182, 38, 300482, 12000, R"(mo[mx++]="01.06.24|12000")",
          R"(mo[mx++]="31.03.24|14100")"},
@@ -172,12 +175,10 @@ TEST(Evaluation, YieldCorrection)
         const char *korrE;
         qint64 corrected;
     } cases[] = {
-        {"2,5", 10251},  // 250.025 rounds to 250
-        {"-2.5", 9751},  // -250.025 rounds to -250
-        {"-2,5", 9751},
-        {"5", 10501},    // 500.05 rounds to 500
-        {"0", 10001},
-        {"abc", 10001},  // no number: no correction
+        {"2,5", 10251},                 // 250.025 rounds to 250
+        {"-2.5", 9751},                 // -250.025 rounds to -250
+        {"-2,5", 9751}, {"5", 10501},   // 500.05 rounds to 500
+        {"0", 10001},   {"abc", 10001}, // no number: no correction
         {"", 10001},
     };
     for (const auto &c : cases) {
@@ -204,8 +205,8 @@ TEST(Evaluation, YieldCorrection)
 TEST(Evaluation, DarkDaysAndDayCount)
 {
     DataModel model;
-    model.RawData = {sample("2024-07-01", "12:00", 60, 0),   sample("2024-07-02", "12:00", 60, 1),
-                     sample("2024-07-03", "12:00", 900, 2),  sample("2024-07-04", "10:00", 40, 0),
+    model.RawData = {sample("2024-07-01", "12:00", 60, 0), sample("2024-07-02", "12:00", 60, 1),
+                     sample("2024-07-03", "12:00", 900, 2), sample("2024-07-04", "10:00", 40, 0),
                      sample("2024-07-04", "11:00", 60, 0)};
     RecordingSink sink;
     const EvaluationResult r = EvaluateAndPublish(model, plantSettings(), sink);
@@ -224,8 +225,7 @@ TEST(Evaluation, SameMonthOfAnotherYear)
     model.RawData = {sample("2023-05-31", "12:00", 3000, 9500), sample("2024-05-01", "12:00", 3000, 8000)};
     RecordingSink sink;
     const EvaluationResult r = EvaluateAndPublish(model, plantSettings(), sink);
-    EXPECT_EQ(r.portalMonthLines,
-              (QStringList{R"(mo[mx++]="01.05.24|8000")", R"(mo[mx++]="31.05.23|18500")"}));
+    EXPECT_EQ(r.portalMonthLines, (QStringList{R"(mo[mx++]="01.05.24|8000")", R"(mo[mx++]="31.05.23|18500")"}));
     EXPECT_EQ(r.totals.CurrentMonthYield, 8000);
     EXPECT_EQ(r.yearKeys, (QStringList{"2023", "2024"}));
     EXPECT_EQ(r.totals.DaysInLastYear, 366);
@@ -242,19 +242,32 @@ TEST(Evaluation, ActiveStrings)
         std::array<bool, 3> zeroPeak;
         int brokenLines;
     } cases[] = {
-        {"night only", {sample("2024-07-01", "22:00", 0, 0), sample("2024-07-01", "23:00", 100, 0)}, 0,
-         {false, false, false}, {false, false, false}, 0},
+        {"night only",
+         {sample("2024-07-01", "22:00", 0, 0), sample("2024-07-01", "23:00", 100, 0)},
+         0,
+         {false, false, false},
+         {false, false, false},
+         0},
         {"newest productive wins",
          {sample("2024-07-01", "12:00", 3000, 10), sample("2024-07-01", "13:00", 101, 20, "3456", "0", "0"),
           sample("2024-07-01", "21:00", 5, 30)},
-         1, {true, false, false}, {false, true, true}, 0},
+         1,
+         {true, false, false},
+         {false, true, true},
+         0},
         {"a run of zeros is zero",
-         {sample("2024-07-01", "12:00", 3000, 10, "00", "3400", "000"), sample("2024-07-01", "21:00", 5, 30)}, 1,
-         {false, true, false}, {true, false, true}, 0},
+         {sample("2024-07-01", "12:00", 3000, 10, "00", "3400", "000"), sample("2024-07-01", "21:00", 5, 30)},
+         1,
+         {false, true, false},
+         {true, false, true},
+         0},
         {"broken newest lines are skipped",
          {sample("2024-07-01", "12:00", 3000, 10), QStringLiteral("2024-07-01;12:05;3000;12;35;3456;4100;3400"),
           QStringLiteral("2024-07-01;12:10;x;14")},
-         3, {true, true, true}, {false, false, false}, 2},
+         3,
+         {true, true, true},
+         {false, false, false},
+         2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,11 +315,15 @@ TEST(Evaluation, RecordsWithTheWrongFieldCount)
         {"15 fields", good.left(good.lastIndexOf(u';')), {}, "(2) Eingabedatei defekt, Messwert vom 2024-07-02 12:00"},
         {"17 fields", good + QStringLiteral(";0"), {}, "(2) Eingabedatei defekt, Messwert vom 2024-07-02 12:00"},
         {"trailing separator", good + u';', {}, "(2) Eingabedatei defekt, Messwert vom 2024-07-02 12:00"},
-        {"blank inside a field", QString(good).replace(QStringLiteral(";35;"), QStringLiteral(";3 5;")), {},
+        {"blank inside a field",
+         QString(good).replace(QStringLiteral(";35;"), QStringLiteral(";3 5;")),
+         {},
          "(2) Eingabedatei defekt, Messwert vom 2024-07-02 12:00"},
         {"no date", QStringLiteral("garbage"), {}, "(2) Eingabedatei defekt, Messwert Nr. 2"},
         {"summary of 4 fields", {}, QStringLiteral("2024-06-30;3000;9000;08:00"), "(1) Eingabedatei defekt, Zeile 2"},
-        {"summary of 6 fields", {}, QStringLiteral("2024-06-30;3000;9000;08:00;18:00;0"),
+        {"summary of 6 fields",
+         {},
+         QStringLiteral("2024-06-30;3000;9000;08:00;18:00;0"),
          "(1) Eingabedatei defekt, Zeile 2"},
     };
     for (const Case &c : cases) {
@@ -423,9 +440,10 @@ TEST(Evaluation, ProtocolAndHookOrder)
 TEST(Evaluation, LooseFieldsInSampleLines)
 {
     DataModel model;
-    model.RawData = {QStringLiteral("2024-07-01;12:00; 3000 ;\"5000\";35;3456;4100;3400;4000;3300;3900;231;5000;300;6000;0"),
-                     QStringLiteral("2024-07-02 12:00;2500;6000;35;3456;4100;0;0;0;0;231;5000;300;6000;0"),
-                     sample("2024-07-03", "12:00", 50, 7000)};
+    model.RawData = {
+        QStringLiteral("2024-07-01;12:00; 3000 ;\"5000\";35;3456;4100;3400;4000;3300;3900;231;5000;300;6000;0"),
+        QStringLiteral("2024-07-02 12:00;2500;6000;35;3456;4100;0;0;0;0;231;5000;300;6000;0"),
+        sample("2024-07-03", "12:00", 50, 7000)};
     RecordingSink sink;
     const EvaluationResult r = EvaluateAndPublish(model, plantSettings(), sink);
     // The second line splits its date and time at the blank, so its fields

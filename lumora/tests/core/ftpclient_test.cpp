@@ -214,7 +214,8 @@ TEST(FtpClient, UnsafeNamesAndHostsAreRefused)
     FtpClient client;
     QStringList log;
     client.setStatusHandler([&log](const QString &line) { log.append(line); });
-    for (const char *host : {"ftp://example.org", "user:pw@example.org", "a b", "example.org/x", "", "127.0.0.1:99999x"}) {
+    for (const char *host :
+         {"ftp://example.org", "user:pw@example.org", "a b", "example.org/x", "", "127.0.0.1:99999x"}) {
         client.Host = QString::fromUtf8(host);
         EXPECT_THROW(client.Connect(), FtpError) << host;
     }

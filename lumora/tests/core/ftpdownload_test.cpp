@@ -54,7 +54,8 @@ protected:
     {
         QStringList lines = suite::readTextLines(dataPath(QStringLiteral("ftp/") + file));
         for (QString &line : lines)
-            line.replace(QStringLiteral("{LOCAL}"), local.path()).replace(QStringLiteral("{HOST}"), config.account.host);
+            line.replace(QStringLiteral("{LOCAL}"), local.path())
+                .replace(QStringLiteral("{HOST}"), config.account.host);
         return lines;
     }
 
@@ -68,8 +69,14 @@ protected:
 
     std::unique_ptr<FtpTestServer> server;
     QTemporaryDir local;
-    FtpDownloadConfig config{true, false, {QString(), FtpTestServer::user, FtpTestServer::password, QStringLiteral("\\pv\\data")},
-                             QStringLiteral("wr4711-*.csv"), local.path(), TypeTLXPro, false, 0};
+    FtpDownloadConfig config{true,
+                             false,
+                             {QString(), FtpTestServer::user, FtpTestServer::password, QStringLiteral("\\pv\\data")},
+                             QStringLiteral("wr4711-*.csv"),
+                             local.path(),
+                             TypeTLXPro,
+                             false,
+                             0};
     FtpClient client;
     RecordingSink sink;
     QList<FtpLamp> lamps;
@@ -85,8 +92,8 @@ TEST_F(DownloadRun, FirstRunFetchesTheMissingFilesSecondRunNothing)
     EXPECT_TRUE(first.started);
     EXPECT_FALSE(first.failed);
     EXPECT_TRUE(sameLines(expected(QStringLiteral("expected_first_run.txt")), sink.protocolLines));
-    EXPECT_EQ(first.downloaded, (QStringList{"wr4711-240613213000.csv", "wr4711-240614213000.csv",
-                                             "wr4711-240615213000.csv"}));
+    EXPECT_EQ(first.downloaded,
+              (QStringList{"wr4711-240613213000.csv", "wr4711-240614213000.csv", "wr4711-240615213000.csv"}));
     EXPECT_EQ(first.downloadRunCount, 1);
     EXPECT_EQ(sink.status[2], QStringLiteral("wr4711-240615213000.csv downloaded"));
     EXPECT_EQ(lamps, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Idle}));
@@ -95,9 +102,9 @@ TEST_F(DownloadRun, FirstRunFetchesTheMissingFilesSecondRunNothing)
     EXPECT_EQ(readAll(local.filePath(QStringLiteral("wr4711-240614213000.csv"))),
               readAll(server->homePath(QStringLiteral("pv/data/wr4711-240614213000.csv"))));
     // The name that differs only in case was not fetched beside the local copy.
-    EXPECT_EQ(entries(local.path()), (QStringList{"wr4711-240611213000.csv", "wr4711-240612213000.csv",
-                                                  "wr4711-240613213000.csv", "wr4711-240614213000.csv",
-                                                  "wr4711-240615213000.csv"}));
+    EXPECT_EQ(entries(local.path()),
+              (QStringList{"wr4711-240611213000.csv", "wr4711-240612213000.csv", "wr4711-240613213000.csv",
+                           "wr4711-240614213000.csv", "wr4711-240615213000.csv"}));
 
     sink.protocolLines.clear();
     config.downloadRunCount = first.downloadRunCount;
@@ -199,7 +206,8 @@ TEST_F(DownloadRun, SilentServerEndsInTheReadTimeout)
         DownloadMissingFiles(config, client, sink, [this](FtpLamp state) { lamps.append(state); });
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_TRUE(result.failed);
-    EXPECT_TRUE(sink.status[2].startsWith(QStringLiteral("Exception from FTP command \"list\": "))) << sink.status[2].toStdString();
+    EXPECT_TRUE(sink.status[2].startsWith(QStringLiteral("Exception from FTP command \"list\": ")))
+        << sink.status[2].toStdString();
     EXPECT_EQ(lamps, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Error, FtpLamp::Idle}));
 }
 
@@ -215,15 +223,15 @@ TEST_F(DownloadRun, CutTransferStopsTheRunAndLeavesNoMatchingFile)
     EXPECT_EQ(sink.protocolLines.constLast(), sink.status[2]);
     EXPECT_EQ(lamps, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Error, FtpLamp::Idle}));
     // Neither the cut file nor a partial copy of it under any name.
-    EXPECT_EQ(entries(local.path()), (QStringList{"wr4711-240611213000.csv", "wr4711-240612213000.csv",
-                                                  "wr4711-240613213000.csv"}));
+    EXPECT_EQ(entries(local.path()),
+              (QStringList{"wr4711-240611213000.csv", "wr4711-240612213000.csv", "wr4711-240613213000.csv"}));
 }
 
 TEST_F(DownloadRun, UnsafeNamesFromTheServerAreSkipped)
 {
     startServer({QStringLiteral("--fake-name"), QStringLiteral("wr4711-x/../../evil.csv"),
-                 QStringLiteral("--fake-name"), QStringLiteral("wr4711-..\\240698.csv"),
-                 QStringLiteral("--fake-name"), QStringLiteral("wr4711-240697\x07.csv")});
+                 QStringLiteral("--fake-name"), QStringLiteral("wr4711-..\\240698.csv"), QStringLiteral("--fake-name"),
+                 QStringLiteral("wr4711-240697\x07.csv")});
     QTemporaryDir parent;
     config.localDirectory = parent.filePath(QStringLiteral("data"));
     QDir().mkpath(config.localDirectory);
@@ -249,7 +257,8 @@ TEST_F(DownloadRun, SmaSpotNewestFileIsContinuedInPlace)
     QFile::remove(local.filePath(QStringLiteral("wr4711-240611213000.csv")));
     QFile::remove(local.filePath(QStringLiteral("wr4711-240612213000.csv")));
     suite::writeFileBytes(local.filePath(QStringLiteral("spot-20240101.csv")), day1);
-    suite::writeFileBytes(local.filePath(QStringLiteral("spot-20240102.csv")), day2.left(day2.indexOf("02.01.2024;10:05")));
+    suite::writeFileBytes(local.filePath(QStringLiteral("spot-20240102.csv")),
+                          day2.left(day2.indexOf("02.01.2024;10:05")));
     config.inverterType = TypeSMASpot;
     config.fileFilter = QStringLiteral("spot-*.csv");
     config.account.folder = QStringLiteral("spot");
@@ -269,16 +278,19 @@ TEST_F(DownloadRun, SmaSpotNewestFileNeverBlocksTheLaterFiles)
     struct Case {
         const char *name;
         QStringList serverArgs;
-        QByteArray local;   // the local copy of 2 January before the run
-        QByteArray after;   // and after it
+        QByteArray local; // the local copy of 2 January before the run
+        QByteArray after; // and after it
         bool failed;
     };
     const QByteArray full = "full day\r\n";
     const QList<Case> cases{
         {"server without REST", {QStringLiteral("--no-rest")}, "half", full, false},
         {"local copy longer than the server's", {}, "a longer copy of a file the server has replaced\r\n", full, false},
-        {"transfer of the newest file cut", {QStringLiteral("--cut"), QStringLiteral("spot-20240102.csv")}, "half",
-         "half", true},
+        {"transfer of the newest file cut",
+         {QStringLiteral("--cut"), QStringLiteral("spot-20240102.csv")},
+         "half",
+         "half",
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,11 +315,13 @@ TEST_F(DownloadRun, SmaSpotNewestFileNeverBlocksTheLaterFiles)
         EXPECT_TRUE(result.downloaded.contains(QStringLiteral("spot-20240103.csv")));
         EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("FTP download done at   : 12:00:00")));
         if (c.failed) {
-            const auto failure = std::find_if(sink.protocolLines.begin(), sink.protocolLines.end(), [](const QString &l) {
-                return l.startsWith(QStringLiteral("Exception from FTP command \"get\": "));
-            });
+            const auto failure =
+                std::find_if(sink.protocolLines.begin(), sink.protocolLines.end(), [](const QString &l) {
+                    return l.startsWith(QStringLiteral("Exception from FTP command \"get\": "));
+                });
             ASSERT_NE(failure, sink.protocolLines.end());
-            EXPECT_TRUE(failure->endsWith(QStringLiteral(" at file ") + local.filePath(QStringLiteral("spot-20240102.csv"))))
+            EXPECT_TRUE(
+                failure->endsWith(QStringLiteral(" at file ") + local.filePath(QStringLiteral("spot-20240102.csv"))))
                 << failure->toStdString();
         }
         EXPECT_EQ(entries(local.path()), (QStringList{"spot-20240102.csv", "spot-20240103.csv"}));
@@ -317,7 +331,8 @@ TEST_F(DownloadRun, SmaSpotNewestFileNeverBlocksTheLaterFiles)
 // "." and ".." are no file names; a name that merely holds ".." is one.
 TEST_F(DownloadRun, DotNamesAreSkippedAndTheLaterFilesArrive)
 {
-    startServer({QStringLiteral("--fake-name"), QStringLiteral("."), QStringLiteral("--fake-name"), QStringLiteral("..")});
+    startServer(
+        {QStringLiteral("--fake-name"), QStringLiteral("."), QStringLiteral("--fake-name"), QStringLiteral("..")});
     server->putFile(QStringLiteral("pv/data/wr..csv"), "dots\r\n");
     config.fileFilter = QStringLiteral("*");
     const FtpDownloadResult result = run();
@@ -339,7 +354,8 @@ TEST_F(DownloadRun, NoMatchingNameMeansNoLocalSearchAndNoFetch)
         const FtpDownloadResult result = run();
         EXPECT_FALSE(result.failed) << filter;
         EXPECT_TRUE(result.downloaded.isEmpty()) << filter;
-        EXPECT_EQ(sink.protocolLines.mid(7), (QStringList{"0 files on FTP server:", "", "FTP download done at   : 12:00:00"}))
+        EXPECT_EQ(sink.protocolLines.mid(7),
+                  (QStringList{"0 files on FTP server:", "", "FTP download done at   : 12:00:00"}))
             << filter;
     }
     EXPECT_EQ(entries(local.path()).size(), 2);

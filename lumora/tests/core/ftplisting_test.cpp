@@ -26,16 +26,24 @@ TEST(FtpListing, NameListLinesEndAtAnyLineBreak)
 
 TEST(FtpListing, NamesOfTheFilterThatAreFileNames)
 {
-    const QStringList names{".", "..", "wr..csv", "wr-1.csv", "WR-2.CSV", "readme.txt", "wr-x/../../e.csv",
-                            "wr-\\e.csv", QStringLiteral("wr-\x07.csv"), "", "..."};
+    const QStringList names{".",
+                            "..",
+                            "wr..csv",
+                            "wr-1.csv",
+                            "WR-2.CSV",
+                            "readme.txt",
+                            "wr-x/../../e.csv",
+                            "wr-\\e.csv",
+                            QStringLiteral("wr-\x07.csv"),
+                            "",
+                            "..."};
     const ListedNames all = FilterListedNames(names, QStringLiteral("*"));
     EXPECT_EQ(all.accepted, (QStringList{"wr..csv", "wr-1.csv", "WR-2.CSV", "readme.txt", "..."}));
-    EXPECT_EQ(all.skipped, (QStringList{"Skipped file name from server: \".\"",
-                                        "Skipped file name from server: \"..\"",
-                                        "Skipped file name from server: \"wr-x/../../e.csv\"",
-                                        "Skipped file name from server: \"wr-\\e.csv\"",
-                                        "Skipped file name from server: \"wr-\\x07.csv\"",
-                                        "Skipped file name from server: \"\""}));
+    EXPECT_EQ(all.skipped,
+              (QStringList{"Skipped file name from server: \".\"", "Skipped file name from server: \"..\"",
+                           "Skipped file name from server: \"wr-x/../../e.csv\"",
+                           "Skipped file name from server: \"wr-\\e.csv\"",
+                           "Skipped file name from server: \"wr-\\x07.csv\"", "Skipped file name from server: \"\""}));
     // Names the filter does not take are dropped without a line.
     const ListedNames day = FilterListedNames(names, QStringLiteral("wr-*.csv; *.txt"));
     EXPECT_EQ(day.accepted, (QStringList{"wr-1.csv", "WR-2.CSV", "readme.txt"}));

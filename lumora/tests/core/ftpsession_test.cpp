@@ -14,9 +14,16 @@ TEST(NormalizeFtpFolder, Forms)
         const char *text;
         const char *folder;
     } cases[] = {
-        {"\\data\\pv", "data/pv/"}, {"/www/", "www/"},   {"www", "www/"},        {"", ""},
-        {"   ", ""},                {"/", "/"},          {"\\", "/"},            {" \\pv\\data ", "pv/data/"},
-        {"/pv/data/", "pv/data/"},  {"//pv", "/pv/"},
+        {"\\data\\pv", "data/pv/"},
+        {"/www/", "www/"},
+        {"www", "www/"},
+        {"", ""},
+        {"   ", ""},
+        {"/", "/"},
+        {"\\", "/"},
+        {" \\pv\\data ", "pv/data/"},
+        {"/pv/data/", "pv/data/"},
+        {"//pv", "/pv/"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NormalizeFtpFolder(QString::fromUtf8(c.text)), QString::fromUtf8(c.folder)) << c.text;

@@ -1,5 +1,5 @@
-#include "helpers.h"
 #include "errors.h"
+#include "helpers.h"
 #include "settingskeys.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,8 @@ const QStringList kWeights = QStringLiteral("2;6;9;11;11;13;13;12;10;6;4;3").spl
 
 // A sample line with the fields the views read; the rest as a reader writes
 // them.
-QString sample(const QString &date, const QString &time, int power, int energy, const QString &code = QStringLiteral("0"))
+QString sample(const QString &date, const QString &time, int power, int energy,
+               const QString &code = QStringLiteral("0"))
 {
     return QStringLiteral("%1;%2;%3;%4;35;3000;1000;0;0;0;0;230;5000;300;6000;%5")
         .arg(date, time)
@@ -61,7 +62,8 @@ MonthViewInput input(const QString &month)
 // summary comes before, and nothing after.
 DataModel june()
 {
-    return model({QStringLiteral("2024-05-31;3900;21000;06:30;20:00"), QStringLiteral("2024-06-01;4000;20000;06:00;20:00"),
+    return model({QStringLiteral("2024-05-31;3900;21000;06:30;20:00"),
+                  QStringLiteral("2024-06-01;4000;20000;06:00;20:00"),
                   QStringLiteral("2024-06-02;4500;12345;06:01;20:01")},
                  {sample("2024-06-03", "10:00", 3000, 1000), sample("2024-06-03", "12:00", 5000, 9000, "115"),
                   sample("2024-06-03", "18:00", 200, 15000), sample("2024-06-04", "12:00", 2000, 8000),
@@ -112,7 +114,7 @@ TEST(MonthView, ArchivedAndSampledDaysMakeOneMonth)
     EXPECT_EQ(r.title, QStringLiteral("Ertrag June 2024     [60.879kWh]"));
     EXPECT_EQ(r.statusText, QStringLiteral("Durchschnittlicher Tagesertrag für Jun:  15.220kWh"));
     EXPECT_EQ(r.peakLabel, QStringLiteral("5kW"));
-    EXPECT_EQ(r.targetLabel, QStringLiteral("552.500kWh"));  // 850 x 5000 x 13 / 100
+    EXPECT_EQ(r.targetLabel, QStringLiteral("552.500kWh")); // 850 x 5000 x 13 / 100
     EXPECT_EQ(r.energyLabel, QStringLiteral("60.879kWh"));
     EXPECT_EQ(r.specificLabel, QStringLiteral("12.176kWh/kWp"));
     EXPECT_EQ(r.moneyLabel, QStringLiteral("12.18EUR"));
@@ -144,9 +146,10 @@ TEST(MonthView, NormalisedViewAndUnreadableSettings)
 TEST(MonthView, WhollyArchivedMonthReadsNoSamples)
 {
     // The sample of May 3rd would add to the month if the samples were read.
-    const DataModel m = model({QStringLiteral("2024-05-01;4000;10000;06:00;20:00"), QStringLiteral("2024-05-02;4000;11000;06:00;20:00"),
-                               QStringLiteral("2024-05-03;4000;12000;06:00;20:00"), QStringLiteral("2024-06-01;4000;9000;06:00;20:00")},
-                              {sample("2024-05-03", "12:00", 9999, 99999)});
+    const DataModel m =
+        model({QStringLiteral("2024-05-01;4000;10000;06:00;20:00"), QStringLiteral("2024-05-02;4000;11000;06:00;20:00"),
+               QStringLiteral("2024-05-03;4000;12000;06:00;20:00"), QStringLiteral("2024-06-01;4000;9000;06:00;20:00")},
+              {sample("2024-05-03", "12:00", 9999, 99999)});
     MonthViewInput in = input(QStringLiteral("2024-05"));
     in.correction = QStringLiteral("0");
     const MonthViewResult r = ComputeMonthView(m, in);
@@ -198,7 +201,8 @@ TEST(MonthView, AverageLineColourAtTheTarget)
         ColorRole role;
     } cases[] = {{1000, ColorRole::TargetMissed}, {1002, ColorRole::TargetReached}};
     for (const Case &c : cases) {
-        const DataModel m = model({}, {sample("2023-07-01", "12:00", 900, 1000), sample("2023-07-02", "12:00", 900, c.secondDay)});
+        const DataModel m =
+            model({}, {sample("2023-07-01", "12:00", 900, 1000), sample("2023-07-02", "12:00", 900, c.secondDay)});
         MonthViewInput in = input(QStringLiteral("2023-07"));
         in.plantPeak = QStringLiteral("1000");
         in.specificYield = QStringLiteral("372");

@@ -67,8 +67,8 @@ TEST(PortalBaseVars, MonthSharesTemperatureFlagAndStrings)
          "\"String 1\",\"String 2\",\"String 3\"", "1,1,1"},
         // No weight at all: December takes all.
         {"0;0;0;0;0;0;0;0;0;0;0;0", 2, 0, "0,0,0,0,0,0,0,0,0,0,0,100", "false", "", ""},
-        {"2;6;9;11;11;13;13;12;10;6;4;3", 3, 2, "2,6,9,11,11,13,13,12,10,6,4,3", "false",
-         "\"String 1\",\"String 2\"", "1,1"},
+        {"2;6;9;11;11;13;13;12;10;6;4;3", 3, 2, "2,6,9,11,11,13,13,12,10,6,4,3", "false", "\"String 1\",\"String 2\"",
+         "1,1"},
     };
     for (const Case &c : cases) {
         PortalPlant p = plant();
@@ -151,7 +151,8 @@ protected:
     PortalFilesConfig config;
     QStringList samples;
     RecordingSink sink;
-    const QStringList months{QStringLiteral("mo[mx++]=\"15.06.24|15000\""), QStringLiteral("mo[mx++]=\"31.05.24|90000\"")};
+    const QStringList months{QStringLiteral("mo[mx++]=\"15.06.24|15000\""),
+                             QStringLiteral("mo[mx++]=\"31.05.24|90000\"")};
 };
 
 TEST_F(PortalFilesWrite, WritesTheFilesBesideTheHtmlFileInUploadOrder)
@@ -194,8 +195,7 @@ TEST_F(PortalFilesWrite, AFileThatCannotBeWrittenIsReportedAndNotUploaded)
 {
     // A folder in the place of the file.
     QDir(dir.path()).mkdir(QStringLiteral("months.js"));
-    const QStringList written =
-        WritePortalFiles(config, months, dayLines(2), samples, 2, kToday.addDays(1), sink);
+    const QStringList written = WritePortalFiles(config, months, dayLines(2), samples, 2, kToday.addDays(1), sink);
     EXPECT_EQ(written, QStringList{path("days_hist.js")});
     EXPECT_EQ(sink.takeErrors(), QStringList{QStringLiteral("months.js Speichern nicht möglich!")});
 }

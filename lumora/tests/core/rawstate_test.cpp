@@ -3,8 +3,8 @@
 #include "errors.h"
 #include "recordingsink.h"
 #include "testdata.h"
-#include "texts.h"
 #include "textfile.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +41,8 @@ TEST(RawState, SavedAndLoadedBackAsAPair)
     model.RawData = samples(101);
     model.DaysHist = kHist;
     ASSERT_TRUE(SaveRawData(model, dir.path(), sink));
-    EXPECT_EQ(sink.status[2], QStringLiteral("Rohdaten gespeichert in: ") + dir.filePath(QStringLiteral("rawdata.csv")));
+    EXPECT_EQ(sink.status[2],
+              QStringLiteral("Rohdaten gespeichert in: ") + dir.filePath(QStringLiteral("rawdata.csv")));
     EXPECT_TRUE(sameLines(model.RawData, suite::readTextLines(dir.filePath(QStringLiteral("rawdata.csv")))));
     EXPECT_TRUE(sameLines(kHist, suite::readTextLines(dir.filePath(QStringLiteral("arch_days_hist.csv")))));
 
@@ -153,14 +154,20 @@ TEST(RawState, ImpossibleDatesAndTimesRefuseTheWholeFile)
         int line;
     } cases[] = {
         {"31 February", good + "2012-02-31;10:05;100;60;20;0;0;0;0;0;0;230;5000;300;2000;0\n", {}, "rawdata.csv", 2},
-        {"bytes that are no digits", "2012-05-\xff\xfe;10:00;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n", {},
-         "rawdata.csv", 1},
+        {"bytes that are no digits",
+         "2012-05-\xff\xfe;10:00;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n",
+         {},
+         "rawdata.csv",
+         1},
         {"carriage returns only", "\r\r\r\r", {}, "rawdata.csv", 1},
         {"garbage first line", "garbage\n" + good, {}, "rawdata.csv", 1},
         {"hour 24", good + good + "2012-05-01;24:00;0;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n", {}, "rawdata.csv", 3},
         {"minute 60", "2012-05-01;10:60;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n", {}, "rawdata.csv", 1},
-        {"date and time run together", "2012-05-0110:00;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n", {},
-         "rawdata.csv", 1},
+        {"date and time run together",
+         "2012-05-0110:00;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n",
+         {},
+         "rawdata.csv",
+         1},
         {"summary of 29 February 2023", good, "2023-02-28;3650;21480;07:05;18:40\n2023-02-29;3650;21480;07:05;18:40\n",
          "arch_days_hist.csv", 2},
         {"summary time 25:00", good, "2023-02-28;3650;21480;25:00;18:40\n", "arch_days_hist.csv", 1},
@@ -178,8 +185,8 @@ TEST(RawState, ImpossibleDatesAndTimesRefuseTheWholeFile)
             LoadRawData(model, dir.path());
             ADD_FAILURE() << "loaded";
         } catch (const suite::FileError &e) {
-            EXPECT_TRUE(e.message().contains(dir.filePath(QString::fromUtf8(c.file)) + QStringLiteral("\", line ") +
-                                             QString::number(c.line) + u':'))
+            EXPECT_TRUE(e.message().contains(dir.filePath(QString::fromUtf8(c.file)) + QStringLiteral("\", line ")
+                                             + QString::number(c.line) + u':'))
                 << e.what();
         }
         EXPECT_EQ(model.RawData, QStringList{"kept"});

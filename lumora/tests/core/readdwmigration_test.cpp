@@ -25,15 +25,21 @@ QStringList readDW(const QStringList &files, RecordingSink &sink, bool noReducti
 QString dwLine(const QString &timestamp, const QString &energy, const QString &errorCode = QStringLiteral("0"),
                int fieldCount = 32)
 {
-    QStringList f = {QStringLiteral("\"") + timestamp + QStringLiteral("\""), QStringLiteral("\"SN 7\""),
-                     QStringLiteral("\"TLX\""), QStringLiteral("1"), QStringLiteral("300"), QStringLiteral("1500"),
-                     energy, QStringLiteral("40"), QStringLiteral("229"), QStringLiteral("0"),
+    QStringList f = {QStringLiteral("\"") + timestamp + QStringLiteral("\""),
+                     QStringLiteral("\"SN 7\""),
+                     QStringLiteral("\"TLX\""),
+                     QStringLiteral("1"),
+                     QStringLiteral("300"),
+                     QStringLiteral("1500"),
+                     energy,
+                     QStringLiteral("40"),
+                     QStringLiteral("229"),
+                     QStringLiteral("0"),
                      QStringLiteral("50,00")};
     while (f.size() < 23)
         f << QStringLiteral("0");
     f << QStringLiteral("400,0") << QStringLiteral("1,500") << QStringLiteral("0,0") << QStringLiteral("0,000")
-      << QStringLiteral("0,0") << QStringLiteral("0,000") << QStringLiteral("0") << errorCode
-      << QStringLiteral("3000");
+      << QStringLiteral("0,0") << QStringLiteral("0,000") << QStringLiteral("0") << errorCode << QStringLiteral("3000");
     return f.mid(0, fieldCount).join(u'\t');
 }
 
@@ -91,8 +97,8 @@ TEST(DWMigrationReader, DayStartOffset)
           "5000", "6100", "6900", "7300"}},
         {"a later day whose counter starts at 0 keeps its raw counter",
          {dataPath(QStringLiteral("dwmigration/plant/DW-20130502.txt")), day3Path},
-         {"12500", "12600", "13000", "13000", "200", "1000", "1800", "2400", "2800", "3000", "0", "1000", "2000",
-          "3000", "4000", "5000", "6000", "7000", "8000", "9000"}},
+         {"12500", "12600", "13000", "13000", "200",  "1000", "1800", "2400", "2800", "3000",
+          "0",     "1000",  "2000",  "3000",  "4000", "5000", "6000", "7000", "8000", "9000"}},
     };
     for (const Case &c : cases) {
         RecordingSink sink;
@@ -113,7 +119,8 @@ TEST(DWMigrationReader, LineShapes)
         {"31 fields: no resistance", dwLine("2013-05-01 12:00:00", "1,234", "0", 31),
          "2013-05-01;12:00;1500;1234" + tail + "0;0"},
         {"30 fields", dwLine("2013-05-01 12:00:00", "1,234", "0", 30), QString()},
-        {"energy with leading zero", dwLine("2013-05-01 12:00:00", "0,005"), "2013-05-01;12:00;1500;5" + tail + "3000;0"},
+        {"energy with leading zero", dwLine("2013-05-01 12:00:00", "0,005"),
+         "2013-05-01;12:00;1500;5" + tail + "3000;0"},
         {"energy beyond seven digits", dwLine("2013-05-01 12:00:00", "123456,789"),
          "2013-05-01;12:00;1500;123456789" + tail + "3000;0"},
         {"timestamp without quotes and seconds", dwLine("2013-05-01 12:00", "7").remove(u'"'),
@@ -133,8 +140,8 @@ TEST(DWMigrationReader, NightFrequency)
         const char *frequency;
         bool night;
     };
-    const Case cases[] = {{"0,00", true},   {"50,01", false}, {"", true},       {"\"\"", true},
-                          {"\" \"", true},  {"\"  50\"", true}, {"50,0", true},   {"50,001", false}};
+    const Case cases[] = {{"0,00", true},  {"50,01", false},   {"", true},     {"\"\"", true},
+                          {"\" \"", true}, {"\"  50\"", true}, {"50,0", true}, {"50,001", false}};
     for (const Case &c : cases) {
         QStringList fields = dwLine("2013-05-01 12:00:00", "1").split(u'\t');
         fields[10] = QString::fromLatin1(c.frequency);
@@ -154,9 +161,9 @@ TEST(DWMigrationReader, ErrorCodeIsReportedAlsoForDroppedLines)
     QStringList other = dwLine("2013-05-01 12:05:00", "2").split(u'\t');
     other[20] = QStringLiteral("9");
     QTemporaryDir dir;
-    const QString path = writeCaseFile(dir, QStringLiteral("dw.txt"),
-                                       kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "1", "115"),
-                                                               other.join(u'\t'), night.join(u'\t')});
+    const QString path = writeCaseFile(
+        dir, QStringLiteral("dw.txt"),
+        kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "1", "115"), other.join(u'\t'), night.join(u'\t')});
     RecordingSink sink;
     const QStringList rawData = readDW({path}, sink);
     EXPECT_EQ(column(rawData, 15), QStringList({"115", "0"}));
@@ -183,8 +190,7 @@ TEST(DWMigrationReader, FaultsEndThePass)
         {"two lines", kHeadings, 0},
         {"third line names no inverter", kHeadings + QStringList{QStringLiteral("\"2013-05-01 12:00:00\"\tSN")}, 0},
         {"energy not an integer",
-         kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "1,000"), dwLine("2013-05-01 12:05:00", "1,0x0")}, 1,
-         4},
+         kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "1,000"), dwLine("2013-05-01 12:05:00", "1,0x0")}, 1, 4},
         {"empty energy", kHeadings + QStringList{dwLine("2013-05-01 12:00:00", "")}, 0},
         {"timestamp without the time", kHeadings + QStringList{dwLine("2013-05-01", "1")}, 0},
         // Splitting on TABs, a plain ";" in a value would shift the sample's
@@ -223,8 +229,8 @@ TEST(DWMigrationReader, StripQuotes)
         const char *stripped;
     };
     const Case cases[] = {
-        {"\"SN 123\"", "SN 123"}, {"a\"b", "a b"},   {" \t\"x\" \r", "x"}, {"\"\"", ""},
-        {"\" \"", ""},            {"", ""},          {"TLX Pro", "TLX Pro"}, {"\"a\"\"b\"", "a  b"},
+        {"\"SN 123\"", "SN 123"}, {"a\"b", "a b"},        {" \t\"x\" \r", "x"}, {"\"\"", ""}, {"\" \"", ""}, {"", ""},
+        {"TLX Pro", "TLX Pro"},   {"\"a\"\"b\"", "a  b"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(StripQuotes(QString::fromLatin1(c.text)), QString::fromLatin1(c.stripped)) << c.text;

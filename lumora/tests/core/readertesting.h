@@ -22,7 +22,10 @@ inline QStringList fixtureFiles(const QString &relativeDir)
     return paths;
 }
 
-inline QStringList expectedLines(const QString &relative) { return suite::readTextLines(dataPath(relative)); }
+inline QStringList expectedLines(const QString &relative)
+{
+    return suite::readTextLines(dataPath(relative));
+}
 
 // A file for a case small enough to stand in the test itself.
 inline QString writeCaseFile(const QTemporaryDir &dir, const QString &name, const QStringList &lines,

@@ -200,19 +200,38 @@ TEST_F(ReadingRunTest, ContinuationOfTheReadList)
 {
     struct Case {
         const char *name;
-        QStringList before;  // files of the first pass
-        QStringList remove;  // then removed
-        QStringList add;     // then added
+        QStringList before; // files of the first pass
+        QStringList remove; // then removed
+        QStringList add;    // then added
         bool fresh;
-        QStringList read;    // files handed to the reader by the second pass
+        QStringList read; // files handed to the reader by the second pass
     };
     const QList<Case> cases{
         {"one added after the last", {"plant-1", "plant-2"}, {}, {"plant-3"}, false, {"plant-3"}},
-        {"one inserted before the last", {"plant-1", "plant-3"}, {}, {"plant-2"}, true, {"plant-1", "plant-2", "plant-3"}},
-        {"one inserted before the first", {"plant-2", "plant-3"}, {}, {"plant-1"}, true, {"plant-1", "plant-2", "plant-3"}},
-        {"one removed, one added, same count", {"plant-1", "plant-2", "plant-3"}, {"plant-2"}, {"plant-4"}, true,
+        {"one inserted before the last",
+         {"plant-1", "plant-3"},
+         {},
+         {"plant-2"},
+         true,
+         {"plant-1", "plant-2", "plant-3"}},
+        {"one inserted before the first",
+         {"plant-2", "plant-3"},
+         {},
+         {"plant-1"},
+         true,
+         {"plant-1", "plant-2", "plant-3"}},
+        {"one removed, one added, same count",
+         {"plant-1", "plant-2", "plant-3"},
+         {"plant-2"},
+         {"plant-4"},
+         true,
          {"plant-1", "plant-3", "plant-4"}},
-        {"the last replaced by a later one", {"plant-1", "plant-2"}, {"plant-2"}, {"plant-3"}, true, {"plant-1", "plant-3"}},
+        {"the last replaced by a later one",
+         {"plant-1", "plant-2"},
+         {"plant-2"},
+         {"plant-3"},
+         true,
+         {"plant-1", "plant-3"}},
         {"one removed", {"plant-1", "plant-2", "plant-3"}, {"plant-3"}, {}, true, {"plant-1", "plant-2"}},
     };
     for (const Case &c : cases) {
@@ -266,21 +285,15 @@ TEST_F(ReadingRunTest, ReaderErrorKeepsSamplesAndCountsFilesUpToTheFailedOneAsRe
     struct Case {
         bool reportProgress;
         QStringList names;
-        int keptFiles;      // ReadFileList after the failure
+        int keptFiles; // ReadFileList after the failure
         QStringList samples;
     };
     const Case cases[] = {
-        {true,
-         {"plant-240601235500", "plant-240602bad", "plant-240603235500"},
-         2,
-         {"sample of plant-240601235500"}},
+        {true, {"plant-240601235500", "plant-240602bad", "plant-240603235500"}, 2, {"sample of plant-240601235500"}},
         {true, {"plant-240601bad", "plant-240602235500"}, 1, {}},
         // A reader that reports no progress: the first file is taken as the
         // failed one, so no file is skipped unread.
-        {false,
-         {"plant-240601235500", "plant-240602bad", "plant-240603235500"},
-         1,
-         {"sample of plant-240601235500"}},
+        {false, {"plant-240601235500", "plant-240602bad", "plant-240603235500"}, 1, {"sample of plant-240601235500"}},
     };
     for (const Case &c : cases) {
         QTemporaryDir caseDir;

@@ -56,13 +56,11 @@ TEST(KacoReader, DayFilesAndTheirMonthFile)
     const Case cases[] = {
         {"day file without its month file: pure integration",
          paths({"kaco/plant/20120517.csv"}),
-         {"2012-05-17;11:00;1000;83" + day17, "2012-05-17;11:05;1000;167" + day17,
-          "2012-05-17;11:10;1000;250" + day17},
+         {"2012-05-17;11:00;1000;83" + day17, "2012-05-17;11:05;1000;167" + day17, "2012-05-17;11:10;1000;250" + day17},
          {}},
         {"month file after the day file",
          paths({"kaco/plant/20120517.csv", "kaco/plant/201205.csv"}),
-         {"2012-05-17;11:00;1000;83" + day17, "2012-05-17;11:05;1000;167" + day17,
-          "2012-05-17;11:10;1000;250" + day17},
+         {"2012-05-17;11:00;1000;83" + day17, "2012-05-17;11:05;1000;167" + day17, "2012-05-17;11:10;1000;250" + day17},
          {}},
         {"day 32", paths({"kaco/faults/20120532.csv"}), {}, {"20120532"}},
         {"day in letters", paths({"kaco/faults/201205ab.csv"}), {}, {"201205ab"}},
@@ -101,25 +99,25 @@ TEST(KacoReader, MonthAndDayLineTests)
     };
     const Case cases[] = {
         {{"Monat", "01/07/2012;1234"}, "1234"},
-        {{"01/07/2012;1234", "01/07/2012;50"}, "50"},   // a later line wins, and caps
-        {{"02/07/2012;1234"}, "83"},                    // no figure for day 1
-        {{"01/07/2012;0"}, "83"},                       // 0: no cap, no raise
+        {{"01/07/2012;1234", "01/07/2012;50"}, "50"}, // a later line wins, and caps
+        {{"02/07/2012;1234"}, "83"},                  // no figure for day 1
+        {{"01/07/2012;0"}, "83"},                     // 0: no cap, no raise
         {{"01/07/2012;1234.5"}, ""},
-        {{"01/07/2012; 1234"}, "1234"},                 // a leading blank is allowed
+        {{"01/07/2012; 1234"}, "1234"}, // a leading blank is allowed
         {{"32/07/2012;1234"}, ""},
         {{""}, ""},
         {{"ab"}, ""},
         {{"ab/07"}, ""},
-        {{"abc"}, "83"},                                // not a date line
+        {{"abc"}, "83"}, // not a date line
         {{"01-07-2012;1234"}, "83"},
-        {{"31/06/2012;1234"}, ""},                      // no such day
+        {{"31/06/2012;1234"}, ""}, // no such day
         {{"29/02/2013;1234"}, ""},
         {{"01/13/2012;1234"}, ""},
-        {{"01/07/2012;99999999999999999"}, ""},         // in watt-seconds beyond 64 bits
+        {{"01/07/2012;99999999999999999"}, ""},                // in watt-seconds beyond 64 bits
         {{"01/07/2012;2562047788015215"}, "2562047788015215"}, // the largest that is not
     };
-    const QString sampleLine = QStringLiteral(
-        "00:05:00;345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4");
+    const QString sampleLine =
+        QStringLiteral("00:05:00;345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4");
     for (const Case &c : cases) {
         QTemporaryDir dir;
         const QString month = writeCaseFile(dir, QStringLiteral("201207.csv"), c.monthLines);
@@ -130,9 +128,9 @@ TEST(KacoReader, MonthAndDayLineTests)
         const QString energy = QString::fromLatin1(c.energy);
         const std::string what = c.monthLines.join(u'|').toStdString();
         EXPECT_EQ(withoutDetail(errors),
-                  energy.isEmpty() ? QStringList{QStringLiteral("Format error in file 201207, line %1")
-                                                     .arg(c.monthLines.size())}
-                                   : QStringList{})
+                  energy.isEmpty()
+                      ? QStringList{QStringLiteral("Format error in file 201207, line %1").arg(c.monthLines.size())}
+                      : QStringList{})
             << what;
         EXPECT_EQ(column(rawData, 3), QStringList{energy.isEmpty() ? QStringLiteral("83") : energy}) << what;
     }
@@ -192,7 +190,8 @@ TEST(KacoReader, IntegrationStaysExactOverALongDay)
     QStringList lines;
     for (int i = 1; i <= 288; ++i) {
         const int seconds = i * 300 % 86400;
-        lines << QStringLiteral("%1:%2:00;345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4")
+        lines << QStringLiteral(
+                     "%1:%2:00;345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4")
                      .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
                      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
     }
@@ -228,12 +227,11 @@ TEST(KacoReader, DayFileNameMustNameADay)
         const char *date; // nullptr: a format error of the file
     };
     const Case cases[] = {
-        {"20120229", "2012-02-29"}, {"20120231", nullptr}, {"20130229", nullptr},
-        {"20121301", nullptr},      {"20120001", nullptr}, {"2012 501", nullptr},
-        {"x0120501", nullptr},
+        {"20120229", "2012-02-29"}, {"20120231", nullptr}, {"20130229", nullptr}, {"20121301", nullptr},
+        {"20120001", nullptr},      {"2012 501", nullptr}, {"x0120501", nullptr},
     };
-    const QString sampleLine = QStringLiteral(
-        "00:05:00;345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4");
+    const QString sampleLine =
+        QStringLiteral("00:05:00;345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4");
     for (const Case &c : cases) {
         QTemporaryDir dir;
         const QString base = QString::fromLatin1(c.baseName);
@@ -256,7 +254,8 @@ TEST(KacoReader, PreviousSampleTimeCarriesIntoTheNextDayFile)
     // Times have no date: a day file's first sample is measured from the
     // last sample of the file before; within 800 s that counts.
     QTemporaryDir dir;
-    const QString tail = QStringLiteral(";345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4");
+    const QString tail =
+        QStringLiteral(";345.6;1.23;425;340.1;1.20;408;230.1;1.45;230.5;1.45;229.9;1.45;833;1000;35.5;4");
     const QStringList files = {writeCaseFile(dir, QStringLiteral("20120701.csv"), {"21:00:00" + tail}),
                                writeCaseFile(dir, QStringLiteral("20120702.csv"), {"21:10:00" + tail})};
     RecordingSink sink;

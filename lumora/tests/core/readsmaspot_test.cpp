@@ -14,7 +14,8 @@ const QString kSample1005 = QStringLiteral("2012-05-17;10:05;2755;4321;18;3456;4
 
 // A data line with the fields the reader takes and nothing else, too short
 // to count as one.
-QString shortSpotLine(const QString &time = QStringLiteral("10:05:00"), const QString &power = QStringLiteral("2755000"))
+QString shortSpotLine(const QString &time = QStringLiteral("10:05:00"),
+                      const QString &power = QStringLiteral("2755000"))
 {
     return QStringLiteral("17.05.2012 ") + time
            + QStringLiteral(";0;0;4123;3987;345678;340100;0;0;0;0;0;0;230456;0;0;0;") + power
@@ -71,8 +72,8 @@ TEST(SmaSpotReader, DataLineLengthBound)
     // Lines padded with a last field of "x" to an exact length; the bound
     // counts the text after the "," are removed.
     struct Case {
-        int length;   // characters after the "," removal
-        bool commas;  // two decimal commas in the raw line
+        int length;  // characters after the "," removal
+        bool commas; // two decimal commas in the raw line
         bool read;
     };
     const Case cases[] = {
@@ -96,8 +97,9 @@ TEST(SmaSpotReader, DataLineLengthBound)
 TEST(SmaSpotReader, IgnoresLinesNotStartingWithADigit)
 {
     QTemporaryDir dir;
-    const QString path = writeCaseFile(dir, QStringLiteral("spot.csv"),
-                                       {QStringLiteral(" ") + spotLine(), QStringLiteral("x") + spotLine(), spotLine()});
+    const QString path =
+        writeCaseFile(dir, QStringLiteral("spot.csv"),
+                      {QStringLiteral(" ") + spotLine(), QStringLiteral("x") + spotLine(), spotLine()});
     RecordingSink sink;
     EXPECT_EQ(readSpot({path}, sink), QStringList{kSample1005});
 }
@@ -113,8 +115,7 @@ TEST(SmaSpotReader, IntervalOfTheFirstSampleOfAPass)
                           {"00:00:00", "300"}, {"00:00:01", "1"},   {"23:59:59", "300"}};
     for (const Case &c : cases) {
         QTemporaryDir dir;
-        const QString path = writeCaseFile(dir, QStringLiteral("spot.csv"),
-                                           {spotLine(QString::fromLatin1(c.time))});
+        const QString path = writeCaseFile(dir, QStringLiteral("spot.csv"), {spotLine(QString::fromLatin1(c.time))});
         RecordingSink sink;
         const QStringList rawData = readSpot({path}, sink);
         ASSERT_EQ(rawData.size(), 1) << c.time;
@@ -151,9 +152,9 @@ TEST(SmaSpotReader, UnreadableFileEndsThePass)
 {
     RecordingSink sink;
     QStringList rawData;
-    EXPECT_THROW(readerForType(TypeSMASpot)({dataPath(QStringLiteral("smaspot/missing.csv"))}, rawData, sink,
-                                            ReaderOptions{}),
-                 suite::FileError);
+    EXPECT_THROW(
+        readerForType(TypeSMASpot)({dataPath(QStringLiteral("smaspot/missing.csv"))}, rawData, sink, ReaderOptions{}),
+        suite::FileError);
 }
 
 TEST(SmaSpotReader, LinesThatCannotBeASampleAreFormatErrors)

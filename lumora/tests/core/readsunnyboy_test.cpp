@@ -70,10 +70,10 @@ TEST(SunnyBoyReader, SplitsLinesLoosely)
         {"17/05/2012 10:05:00;1 500;600", sample("10:05", "500", "-999")},
         {"17/05/2012 10:05:00;;6000", QStringLiteral("error")},
         {"17/05/2012 10:05:00; ;600", QStringLiteral("error")},
-        {"17/05/2012 10:05:00;1500000", QStringLiteral("error")}, // no power field
-        {"17/05/2012 10:05:00;1;23", QString()},  // 24 characters
+        {"17/05/2012 10:05:00;1500000", QStringLiteral("error")},      // no power field
+        {"17/05/2012 10:05:00;1;23", QString()},                       // 24 characters
         {"17/05/2012 10:05:00;1;234", sample("10:05", "234", "-999")}, // 25
-        {"17/05/2012 10:05:00;1,0;2", QString()}, // 24 without the comma
+        {"17/05/2012 10:05:00;1,0;2", QString()},                      // 24 without the comma
         {"17/05/2012 10:05:00;1500,0;600", sample("10:05", "600", "14000")},
         {"17/05/2012 25:99:00;1,500;600", QStringLiteral("error")},
         {"A7/05/2012 10:05:00;1,500;600", QString()},
@@ -81,8 +81,9 @@ TEST(SunnyBoyReader, SplitsLinesLoosely)
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
-        const QString path = writeCaseFile(
-            dir, QStringLiteral("sb.csv"), {QStringLiteral("17/05/2012 10:00:00;1,000;500"), QString::fromLatin1(c.line)});
+        const QString path =
+            writeCaseFile(dir, QStringLiteral("sb.csv"),
+                          {QStringLiteral("17/05/2012 10:00:00;1,000;500"), QString::fromLatin1(c.line)});
         RecordingSink sink;
         const QStringList rawData = readSunnyBoy({path}, sink);
         const QStringList errors = sink.takeErrors();

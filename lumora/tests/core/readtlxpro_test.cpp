@@ -32,9 +32,11 @@ QStringList expectedLines(const char *name)
 // A day file of the given data lines between the usual head and "[wr_ende]".
 QStringList dayFile(const QStringList &data)
 {
-    QStringList lines = {QStringLiteral("20240518;000000;plant;TLXPro10k;+0100"), QStringLiteral("[wr_def_start]"),
+    QStringList lines = {QStringLiteral("20240518;000000;plant;TLXPro10k;+0100"),
+                         QStringLiteral("[wr_def_start]"),
                          QStringLiteral("139F1234AB;Inverter Type;TLXPro10k;139F1234AB"),
-                         QStringLiteral("[wr_def_end]"), QStringLiteral("[wr]"),
+                         QStringLiteral("[wr_def_end]"),
+                         QStringLiteral("[wr]"),
                          QStringLiteral("INTERVAL;TIMESTAMP;SERIAL;P_AC;E_DAY;T_WR;U_AC;U_AC_1;U_AC_2;U_AC_3;I_AC;"
                                         "F_AC;U_DC_1;I_DC_1;U_DC_2;I_DC_2;U_DC_3;I_DC_3;S;E_WR;M_WR;I_AC_1;I_AC_2;"
                                         "I_AC_3;P_AC_1;P_AC_2;P_AC_3;F_AC_1;F_AC_2;F_AC_3;R_DC;PC;PCS;PCS_LL;"
@@ -72,31 +74,69 @@ TEST(ReadTLXProFiles, DayFilesGiveTheirSamples)
     const ReadCase cases[] = {
         // The second day starts at its first E_DAY (yesterday's total),
         // 12.400 gives 55, the reset counter's 0.120 stays 120.
-        {"two days in one call", {"two_days/plant-240517235500", "two_days/plant-240518235500"}, false,
-         "two_days/expected.csv", kType, kSerial, {}},
-        {"one day alone keeps its raw E_DAY", {"two_days/plant-240518235500"}, false, "two_days/second_alone.csv",
-         kType, kSerial, {}},
-        {"night lines dropped", {"night/plant-240601235500"}, false, "night/expected_reduced.csv", kType, kSerial,
+        {"two days in one call",
+         {"two_days/plant-240517235500", "two_days/plant-240518235500"},
+         false,
+         "two_days/expected.csv",
+         kType,
+         kSerial,
          {}},
-        {"night lines kept without reduction", {"night/plant-240601235500"}, true, "night/expected_all.csv", kType,
-         kSerial, {}},
+        {"one day alone keeps its raw E_DAY",
+         {"two_days/plant-240518235500"},
+         false,
+         "two_days/second_alone.csv",
+         kType,
+         kSerial,
+         {}},
+        {"night lines dropped", {"night/plant-240601235500"}, false, "night/expected_reduced.csv", kType, kSerial, {}},
+        {"night lines kept without reduction",
+         {"night/plant-240601235500"},
+         true,
+         "night/expected_all.csv",
+         kType,
+         kSerial,
+         {}},
         // 8-character P_AC: no sample, but its error code is still reported;
         // an E_DAY of 8 digits counts 0.
-        {"garbage values", {"garbage_values/plant-240602235500"}, false, "garbage_values/expected.csv", kType,
-         kSerial, {code105, code201}},
-        {"lines after the end marker", {"after_end/plant-240603235500"}, false, "after_end/expected.csv", kType,
-         kSerial, {}},
+        {"garbage values",
+         {"garbage_values/plant-240602235500"},
+         false,
+         "garbage_values/expected.csv",
+         kType,
+         kSerial,
+         {code105, code201}},
+        {"lines after the end marker",
+         {"after_end/plant-240603235500"},
+         false,
+         "after_end/expected.csv",
+         kType,
+         kSerial,
+         {}},
         // The blank in "TLX Pro 10k" splits the type; the last definition
         // line decides.
-        {"inverter type with a blank", {"type_blank/plant-240604235500"}, false, "type_blank/expected.csv",
-         QStringLiteral("TLX"), QStringLiteral("Pro"), {}},
+        {"inverter type with a blank",
+         {"type_blank/plant-240604235500"},
+         false,
+         "type_blank/expected.csv",
+         QStringLiteral("TLX"),
+         QStringLiteral("Pro"),
+         {}},
         {"file without end marker, then the next day",
-         {"open_end/plant-240520235500", "open_end/plant-240521235500"}, false, "open_end/expected.csv", kType,
-         kSerial, {}},
+         {"open_end/plant-240520235500", "open_end/plant-240521235500"},
+         false,
+         "open_end/expected.csv",
+         kType,
+         kSerial,
+         {}},
         // 31 fields: R_DC 0; 30 fields or a stray text: skipped; extra
         // columns after S_COS_PHI: read the same way.
-        {"short and long lines", {"short_lines/plant-240607235500"}, false, "short_lines/expected.csv", kType,
-         kSerial, {}},
+        {"short and long lines",
+         {"short_lines/plant-240607235500"},
+         false,
+         "short_lines/expected.csv",
+         kType,
+         kSerial,
+         {}},
     };
     for (const ReadCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,8 +171,8 @@ TEST(ReadTLXProFiles, AppendsToWhatIsAlreadyRead)
 
 TEST(ReadTLXProFiles, EDayThatIsNoNumberEndsTheRunKeepingEarlierSamples)
 {
-    const QStringList files = paths({"bad_eday/plant-240605235500", "bad_eday/plant-240606235500",
-                                     "two_days/plant-240517235500"});
+    const QStringList files =
+        paths({"bad_eday/plant-240605235500", "bad_eday/plant-240606235500", "two_days/plant-240517235500"});
     RecordingSink sink;
     QStringList rawData;
     try {
@@ -177,17 +217,17 @@ TEST(ReadTLXProFiles, LineThatCannotBeASampleEndsTheRunNamingFileAndLine)
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
-        const QString path = lumora::test::writeCaseFile(
-            dir, QStringLiteral("plant-240518235500"),
-            dayFile({dataLine("2024-05-18 11:00:00", "950", "12.000"), c.line}));
+        const QString path =
+            lumora::test::writeCaseFile(dir, QStringLiteral("plant-240518235500"),
+                                        dayFile({dataLine("2024-05-18 11:00:00", "950", "12.000"), c.line}));
         RecordingSink sink;
         QStringList rawData;
         try {
             ReadTLXProFiles({path}, rawData, sink, ReaderOptions());
             ADD_FAILURE() << c.what << ": no error";
         } catch (const suite::Error &e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Format error in file ") + path
-                                               + QStringLiteral(", line 8: ")))
+            EXPECT_TRUE(
+                e.message().startsWith(QStringLiteral("Format error in file ") + path + QStringLiteral(", line 8: ")))
                 << c.what << ": " << e.message().toStdString();
         }
         EXPECT_EQ(lumora::test::column(rawData, 2), QStringList{QStringLiteral("950")}) << c.what;
@@ -219,8 +259,8 @@ TEST(ReadTLXProFiles, LaterDayOfAShortFileKeepsItsRawCounter)
         QStringList energy; // E_DAY of the second day's samples
     };
     const Case cases[] = {
-        {3, {"12345", "12400", "12500"}},         // 10 lines
-        {4, {"0", "55", "155", "255"}},           // 11 lines
+        {3, {"12345", "12400", "12500"}}, // 10 lines
+        {4, {"0", "55", "155", "255"}},   // 11 lines
     };
     const QStringList energies = {"12.345", "12.400", "12.500", "12.600"};
     for (const Case &c : cases) {

@@ -107,14 +107,15 @@ TEST(SettingKeys, KeyFileBesideTheSettings)
 
         const QString key = settingsKeyString(userFile, programFile);
         if (c.expected.isEmpty())
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]{13}$")).match(key).hasMatch()) << key.toStdString();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]{13}$")).match(key).hasMatch())
+                << key.toStdString();
         else
             EXPECT_EQ(key, c.expected);
         EXPECT_EQ(firstLine(userFile), key);
         // A key file the program makes is the user's alone.
         if (c.userKey.isEmpty()) {
-            EXPECT_EQ(QFileInfo(userFile).permissions() &
-                          (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            EXPECT_EQ(QFileInfo(userFile).permissions()
+                          & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                       QFileDevice::Permissions());
         }
         // Asked again, by the same or a rebuilt program elsewhere: the same key.

@@ -14,7 +14,10 @@ namespace {
 
 const QDate kToday(2024, 6, 15);
 
-QStringList months() { return suite::readTextLines(dataPath(QStringLiteral("simulation/months.csv"))); }
+QStringList months()
+{
+    return suite::readTextLines(dataPath(QStringLiteral("simulation/months.csv")));
+}
 
 QString sample(const QString &date, const QString &power, const QString &interval)
 {
@@ -85,9 +88,9 @@ TEST(Simulation, SampleAtOrBelowTheLimitLosesNothing)
         double capped;
     } cases[] = {{"4000", 400, 300}, {"3000", 300, 300}, {"2500", 250, 250}};
     for (const Case &c : cases) {
-        const SimulationPass pass
-            = RunSimulationPass({sample(QStringLiteral("2024-06-01"), QString::fromLatin1(c.power), QStringLiteral("360"))},
-                                SimulationLimit(QStringLiteral("5000"), 1));
+        const SimulationPass pass = RunSimulationPass(
+            {sample(QStringLiteral("2024-06-01"), QString::fromLatin1(c.power), QStringLiteral("360"))},
+            SimulationLimit(QStringLiteral("5000"), 1));
         ASSERT_TRUE(pass.complete);
         ASSERT_EQ(pass.months.size(), 1);
         EXPECT_DOUBLE_EQ(pass.months[0].measured, c.measured) << c.power;
@@ -110,8 +113,8 @@ TEST(Simulation, OneMonthGivesATotalWithTheSameValues)
 
 TEST(Simulation, NoEnergyAtAllKeepsEverythingAndLosesNothing)
 {
-    const SimulationPass pass
-        = RunSimulationPass({sample(QStringLiteral("2024-01-05"), QStringLiteral("0"), QStringLiteral("300"))}, 3000);
+    const SimulationPass pass =
+        RunSimulationPass({sample(QStringLiteral("2024-01-05"), QStringLiteral("0"), QStringLiteral("300"))}, 3000);
     ASSERT_TRUE(pass.complete);
     EXPECT_TRUE(pass.months.isEmpty());
     EXPECT_EQ(SimulationResultText(QStringLiteral(" 70%"), pass),
@@ -144,7 +147,8 @@ TEST(Simulation, BadSampleStopsThePassAndKeepsTheClosedMonths)
 
 TEST(Simulation, MonthLineOfAKeyThatDoesNotDecodeHasNoName)
 {
-    EXPECT_EQ(SimulationMonthLine({QStringLiteral("2023-12"), 1000, 500}), QStringLiteral("Dec 2023;1.000;0.500;50.00"));
+    EXPECT_EQ(SimulationMonthLine({QStringLiteral("2023-12"), 1000, 500}),
+              QStringLiteral("Dec 2023;1.000;0.500;50.00"));
     EXPECT_EQ(SimulationMonthLine({QStringLiteral("2023-1"), 1000, 1000}), QStringLiteral(" 2023;1.000;1.000;0.00"));
     EXPECT_EQ(SimulationMonthLine({QStringLiteral("2023-13"), 1000, 1000}), QStringLiteral(" 2023;1.000;1.000;0.00"));
 }

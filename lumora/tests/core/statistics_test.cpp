@@ -13,8 +13,7 @@ namespace {
 
 // A sample line: date, time, P_AC W, E_DAY Wh, T_WR °C, U_AC V, F_AC 0.01 Hz;
 // the string fields do not matter to the statistics.
-QString sample(const QString &date, const QString &time, int pac, int eday, int twr = 30, int uac = 230,
-               int fac = 5000)
+QString sample(const QString &date, const QString &time, int pac, int eday, int twr = 30, int uac = 230, int fac = 5000)
 {
     return QStringLiteral("%1;%2;%3;%4;%5;3000;2000;0;0;0;0;%6;%7;300;3000;0")
         .arg(date, time)
@@ -80,7 +79,10 @@ void expectBars(const StatisticsChart &c, const std::vector<Bar> &expected)
     }
 }
 
-double at(int h, int m) { return encodeTime(h, m); }
+double at(int h, int m)
+{
+    return encodeTime(h, m);
+}
 
 const auto kPower = ColorRole::StatPower;
 const auto kYield = ColorRole::StatYield;
@@ -94,10 +96,10 @@ TEST(StatisticsPeakPower, ArchivedDaysFirstThenOneBarPerSampleDay)
 {
     DataModel m;
     m.DaysHist = {QStringLiteral("2020-06-12;4100;20000;05:40;21:10"),
-                  QStringLiteral("2020-06-13;5432;25000;06:00;20:00"),  // best: middle of 06:00..20:00
-                  QStringLiteral("2020-06-13;900;1000;7:05;12:00")};    // same date again: its own bar
+                  QStringLiteral("2020-06-13;5432;25000;06:00;20:00"), // best: middle of 06:00..20:00
+                  QStringLiteral("2020-06-13;900;1000;7:05;12:00")};   // same date again: its own bar
     m.RawData = {sample("2020-06-14", "11:00", 2500, 100), sample("2020-06-14", "12:00", 3100, 200),
-                 sample("2020-06-15", "12:00", 5432, 300),  // equal to the best: not reported
+                 sample("2020-06-15", "12:00", 5432, 300), // equal to the best: not reported
                  sample("2020-06-15", "13:00", 800, 400)};
     const StatisticsChart c = run(StatView::PeakPower, m);
     ASSERT_TRUE(c.error.isEmpty()) << c.error.toStdString();
@@ -464,11 +466,21 @@ TEST(StatisticsHistograms, SampleViews)
         const char *title, *axis;
         int interval;
     } cases[] = {
-        {StatView::VoltageHistogram, {{215, 1}, {230, 2}, {231, 1}}, "Histogramm Netzspannung", "Netzspannung [V]", 100},
-        {StatView::FrequencyHistogram, {{49.61, 1}, {49.99, 1}, {50.02, 2}}, "Histogramm Netzfrequenz",
-         "Netzfrequenz [Hz]", 80},
-        {StatView::TemperatureHistogram, {{-2, 1}, {3, 2}}, "Histogramm Wechselrichtertemperatur",
-         "Wechselrichtertemperatur [°C]", 50},
+        {StatView::VoltageHistogram,
+         {{215, 1}, {230, 2}, {231, 1}},
+         "Histogramm Netzspannung",
+         "Netzspannung [V]",
+         100},
+        {StatView::FrequencyHistogram,
+         {{49.61, 1}, {49.99, 1}, {50.02, 2}},
+         "Histogramm Netzfrequenz",
+         "Netzfrequenz [Hz]",
+         80},
+        {StatView::TemperatureHistogram,
+         {{-2, 1}, {3, 2}},
+         "Histogramm Wechselrichtertemperatur",
+         "Wechselrichtertemperatur [°C]",
+         50},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.title);
@@ -518,9 +530,10 @@ TEST(StatisticsHistograms, RelativeYieldAgainstTheDailyTarget)
 {
     // 850 kWh/kWp on 4380 W: 10200 Wh a day.
     DataModel m;
-    m.DaysHist = {QStringLiteral("2024-06-01;3000;10200;06:00;20:00"), QStringLiteral("2024-06-02;3000;1020;06:00;20:00"),
-                  QStringLiteral("2024-06-03;3000;26280;06:00;20:00"), QStringLiteral("2024-06-04;3000;2550;06:00;20:00"),
-                  QStringLiteral("2024-06-05;3000;400;06:00;20:00")};
+    m.DaysHist = {
+        QStringLiteral("2024-06-01;3000;10200;06:00;20:00"), QStringLiteral("2024-06-02;3000;1020;06:00;20:00"),
+        QStringLiteral("2024-06-03;3000;26280;06:00;20:00"), QStringLiteral("2024-06-04;3000;2550;06:00;20:00"),
+        QStringLiteral("2024-06-05;3000;400;06:00;20:00")};
     m.RawData = {sample("2024-06-06", "10:00", 0, 7000), sample("2024-06-06", "11:00", 0, 7650)};
     StatisticsInput in = input();
     in.peakText = QStringLiteral("4380");

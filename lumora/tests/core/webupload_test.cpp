@@ -94,8 +94,8 @@ TEST_F(WebSpace, FetchesTheMissingHtmlFile)
     EXPECT_EQ(lamps, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Idle}));
 
     lamps.clear();
-    EXPECT_FALSE(FetchHTMLFile(client, account, QStringLiteral("gone.html"), dir.filePath("gone.html"), sink,
-                               lampRecorder()));
+    EXPECT_FALSE(
+        FetchHTMLFile(client, account, QStringLiteral("gone.html"), dir.filePath("gone.html"), sink, lampRecorder()));
     EXPECT_EQ(sink.takeErrors(), QStringList{QStringLiteral("HTML Download nicht erfolgreich!")});
     EXPECT_FALSE(QFile::exists(dir.filePath("gone.html")));
     EXPECT_EQ(lamps, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Idle, FtpLamp::Error}));

@@ -51,8 +51,8 @@ YearViewInput input(const QString &year, const QStringList &monthItems)
 // Autumn 2023 archived, the winter sampled up to 2024-02-10.
 DataModel winter()
 {
-    return model({summary("2023-09-30", 5000, 5000), summary("2023-10-01", 3000, 8000), summary("2023-10-02", 3100, 9000),
-                  summary("2023-11-15", 2000, 4000)},
+    return model({summary("2023-09-30", 5000, 5000), summary("2023-10-01", 3000, 8000),
+                  summary("2023-10-02", 3100, 9000), summary("2023-11-15", 2000, 4000)},
                  {sample("2023-12-31", 4500, 2000), sample("2024-01-01", 2500, 1500), sample("2024-01-02", 1000, 1000),
                   sample("2024-02-10", 4000, 3000)});
 }
@@ -85,7 +85,8 @@ TEST(YearView, FirstQuarterStartsWithOctoberOfTheYearBefore)
     EXPECT_TRUE(r.warnings.isEmpty());
     EXPECT_EQ(values(r.monthBars), (QList<double>{17, 4, 2, 2.5, 3}));
     EXPECT_EQ(texts(r.monthBars, &ViewBar::label), (QStringList{"Oct", "Nov", "Dec", "Jan", "Feb"}));
-    EXPECT_EQ(texts(r.monthBars, &ViewBar::opens), (QStringList{"2023-10", "2023-11", "2023-12", "2024-01", "2024-02"}));
+    EXPECT_EQ(texts(r.monthBars, &ViewBar::opens),
+              (QStringList{"2023-10", "2023-11", "2023-12", "2024-01", "2024-02"}));
     EXPECT_EQ(r.monthBars[0].role, ColorRole::YearIncompleteMonth);
     // 850 kWh/kWp x 5 kW shared out by the weights 6, 4, 3, 2, 6 of 100.
     EXPECT_EQ(values(r.targetBars), (QList<double>{255, 170, 127.5, 85, 255}));
@@ -103,7 +104,7 @@ TEST(YearView, FirstQuarterStartsWithOctoberOfTheYearBefore)
     EXPECT_EQ(r.energyLabel, QStringLiteral("5.5kWh"));
     EXPECT_EQ(r.specificLabel, QStringLiteral("1.100kWh/kWp"));
     EXPECT_EQ(r.moneyLabel, QStringLiteral("1.10EUR"));
-    EXPECT_EQ(r.projectedLabel, QStringLiteral("134.200kWh/kWp"));  // 1.1 / 3 days x 366
+    EXPECT_EQ(r.projectedLabel, QStringLiteral("134.200kWh/kWp")); // 1.1 / 3 days x 366
     EXPECT_TRUE(r.average.active);
     EXPECT_TRUE(r.target.active);
     EXPECT_EQ(r.average.role, ColorRole::TargetMissed);
@@ -134,8 +135,11 @@ TEST(YearView, FirstQuarterOnlyWhileTheNewestSampleIsInIt)
     struct Case {
         QString newest, year;
         bool expected;
-    } cases[] = {{"2024-02-10", "2024", true}, {"2024-03-31", "2024", true}, {"2024-04-01", "2024", false},
-                 {"2024-01-05", "2023", false}, {"", "2024", false}};
+    } cases[] = {{"2024-02-10", "2024", true},
+                 {"2024-03-31", "2024", true},
+                 {"2024-04-01", "2024", false},
+                 {"2024-01-05", "2023", false},
+                 {"", "2024", false}};
     for (const Case &c : cases) {
         const QStringList raw = c.newest.isEmpty() ? QStringList() : QStringList{sample(c.newest, 1, 1)};
         EXPECT_EQ(YearStartsInOctober(raw, c.year), c.expected) << c.newest.toStdString();
@@ -147,13 +151,18 @@ TEST(YearView, FullMonthsCountEveryDayOfTheirMonth)
     struct Case {
         int year, month, days;
         ColorRole role;
-    } cases[] = {{2023, 1, 31, ColorRole::YearFullMonth}, {2023, 1, 30, ColorRole::YearIncompleteMonth},
-                 {2024, 2, 29, ColorRole::YearFullMonth}, {2024, 2, 28, ColorRole::YearIncompleteMonth},
+    } cases[] = {{2023, 1, 31, ColorRole::YearFullMonth},
+                 {2023, 1, 30, ColorRole::YearIncompleteMonth},
+                 {2024, 2, 29, ColorRole::YearFullMonth},
+                 {2024, 2, 28, ColorRole::YearIncompleteMonth},
                  {2023, 2, 28, ColorRole::YearFullMonth}};
     for (const Case &c : cases) {
         QStringList hist;
         for (int d = 1; d <= c.days; ++d)
-            hist.append(summary(QStringLiteral("%1-%2-%3").arg(c.year).arg(c.month, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0')),
+            hist.append(summary(QStringLiteral("%1-%2-%3")
+                                    .arg(c.year)
+                                    .arg(c.month, 2, 10, QLatin1Char('0'))
+                                    .arg(d, 2, 10, QLatin1Char('0')),
                                 1000, 1000));
         const YearViewResult r = ComputeYearView(model(hist, {}), input(QString::number(c.year), {}));
         ASSERT_EQ(r.monthBars.size(), 1);
@@ -182,7 +191,8 @@ TEST(YearView, ProjectionAndAverageLineAtTheTarget)
     suite::DateTime day = suite::encodeDate(2023, 1, 1);
     for (int i = 0; i < 100; ++i, day += 1)
         hist.append(summary(suite::formatDateTime(u"yyyy-mm-dd", day), 4000, 10000));
-    YearViewResult r = ComputeYearView(model(hist, {}), input(QStringLiteral("2023"), {"2023-01", "2023-02", "2023-03", "2023-04"}));
+    YearViewResult r =
+        ComputeYearView(model(hist, {}), input(QStringLiteral("2023"), {"2023-01", "2023-02", "2023-03", "2023-04"}));
     EXPECT_EQ(r.projectedLabel, QStringLiteral("730.000kWh/kWp"));
     EXPECT_EQ(r.specificLabel, QStringLiteral("200.000kWh/kWp"));
 

@@ -18,9 +18,12 @@ FtpTestServer::FtpTestServer(const QStringList &extraArgs)
         return;
     }
     QStringList args{QStringLiteral(LUMORA_FTP_SERVER_SCRIPT),
-                     QStringLiteral("--user"), user,
-                     QStringLiteral("--password"), password,
-                     QStringLiteral("--home"), m_home.path()};
+                     QStringLiteral("--user"),
+                     user,
+                     QStringLiteral("--password"),
+                     password,
+                     QStringLiteral("--home"),
+                     m_home.path()};
     args += extraArgs;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     // Debian's interpreter: the server library is its package.
@@ -52,7 +55,10 @@ FtpTestServer::~FtpTestServer()
     }
 }
 
-QString FtpTestServer::host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+QString FtpTestServer::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
 
 QString FtpTestServer::homePath(const QString &relative) const
 {
@@ -89,6 +95,9 @@ SilentListener::~SilentListener()
         ::close(m_fd);
 }
 
-QString SilentListener::host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+QString SilentListener::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
 
 } // namespace lumora::test

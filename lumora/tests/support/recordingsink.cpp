@@ -22,9 +22,15 @@ void RecordingSink::setStatus(int panel, const QString &text)
     statusHistory[panel].append(text);
 }
 
-void RecordingSink::protocol(const QString &line) { protocolLines.append(line); }
+void RecordingSink::protocol(const QString &line)
+{
+    protocolLines.append(line);
+}
 
-void RecordingSink::reportError(const QString &message) { errors.append(message); }
+void RecordingSink::reportError(const QString &message)
+{
+    errors.append(message);
+}
 
 void RecordingSink::setProgressRange(int minimum, int maximum)
 {
@@ -32,7 +38,10 @@ void RecordingSink::setProgressRange(int minimum, int maximum)
     progressMax = maximum;
 }
 
-void RecordingSink::setProgress(int position) { progressPositions.append(position); }
+void RecordingSink::setProgress(int position)
+{
+    progressPositions.append(position);
+}
 
 QStringList RecordingSink::takeErrors()
 {

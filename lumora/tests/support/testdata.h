@@ -54,8 +54,8 @@ inline ::testing::AssertionResult sameLines(const QStringList &expected, const Q
     }
     if (expected.size() != actual.size())
         return ::testing::AssertionFailure()
-               << "expected " << expected.size() << " lines, got " << actual.size() << "; first extra line: "
-               << (expected.size() > actual.size() ? expected[n] : actual[n]).toStdString();
+               << "expected " << expected.size() << " lines, got " << actual.size()
+               << "; first extra line: " << (expected.size() > actual.size() ? expected[n] : actual[n]).toStdString();
     return ::testing::AssertionSuccess();
 }
 

@@ -9,10 +9,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -28,10 +28,22 @@ T *control(const QWidget &window, const char *name)
     return c;
 }
 
-QLineEdit *deArchDir(const QWidget &w) { return control<QLineEdit>(w, "deArchDir"); }
-QLineEdit *ebMask(const QWidget &w) { return control<QLineEdit>(w, "ebMask"); }
-QPushButton *btnArch(const QWidget &w) { return control<QPushButton>(w, "btnArch"); }
-QPlainTextEdit *memProt(const QWidget &w) { return control<QPlainTextEdit>(w, "memProt"); }
+QLineEdit *deArchDir(const QWidget &w)
+{
+    return control<QLineEdit>(w, "deArchDir");
+}
+QLineEdit *ebMask(const QWidget &w)
+{
+    return control<QLineEdit>(w, "ebMask");
+}
+QPushButton *btnArch(const QWidget &w)
+{
+    return control<QPushButton>(w, "btnArch");
+}
+QPlainTextEdit *memProt(const QWidget &w)
+{
+    return control<QPlainTextEdit>(w, "memProt");
+}
 
 } // namespace
 
@@ -61,8 +73,8 @@ private:
         QWidget *viewport = memProt(w)->viewport();
         for (int i = 0; i < qAbs(steps); ++i) {
             const QPoint delta(0, steps < 0 ? -120 : 120);
-            QWheelEvent event(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), delta,
-                              Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QWheelEvent event(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), delta, Qt::NoButton,
+                              modifiers, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(viewport, &event);
         }
     }
@@ -227,8 +239,7 @@ private Q_SLOTS:
         QCOMPARE(w.protocolLines(),
                  (QStringList{arc + QStringLiteral(" angelegt"), QStringLiteral("3 Dateien gefunden"), QString(),
                               QStringLiteral("Stashlog_202401.csv mit 3 Datensätzen gespeichert"), QString(),
-                              QStringLiteral("1 Dateien mit 3 Datensätzen in ") + arc
-                                  + QStringLiteral("  angelegt")}));
+                              QStringLiteral("1 Dateien mit 3 Datensätzen in ") + arc + QStringLiteral("  angelegt")}));
         QCOMPARE(memProt(w)->toPlainText(), w.protocolLines().join(u'\n'));
         QVERIFY(QFile::exists(arc + QStringLiteral("Stashlog_202401.csv")));
 

@@ -15,7 +15,10 @@
 using namespace stashlog;
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -33,7 +36,10 @@ public:
     std::function<void()> onEvents;
 };
 
-QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString two(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 // A day file of 2024 with two data lines that go into the month file, and
 // three that do not: one with "INT" in it, one of exactly 100 characters,
@@ -272,12 +278,13 @@ TEST_F(ArchiveRunTest, RefusedWithoutSettings)
         QStringList protocol;
     };
     const Case cases[] = {
-        {QString(), QStringLiteral("plant-"),
-         {QStringLiteral("Settings fehlerhaft oder fehlen ganz"), QString()}},
-        {QStringLiteral("  "), QStringLiteral("plant-"),
+        {QString(), QStringLiteral("plant-"), {QStringLiteral("Settings fehlerhaft oder fehlen ganz"), QString()}},
+        {QStringLiteral("  "),
+         QStringLiteral("plant-"),
          {QStringLiteral("Settings fehlerhaft oder fehlen ganz"), QString()}},
         {dir(), QString(), {QStringLiteral("Settings fehlerhaft oder fehlen ganz"), QString()}},
-        {missing, QStringLiteral("plant-"),
+        {missing,
+         QStringLiteral("plant-"),
          {QStringLiteral("Temporäres Archivierungsverzeichnis konnte nicht angelegt werden.")}},
     };
     for (const Case &c : cases) {
@@ -306,12 +313,11 @@ TEST_F(ArchiveRunTest, MaskTest)
     // Missing settings keep the earlier lines.
     runMaskTest(dir(), QString(), report);
     runMaskTest(dir() + QStringLiteral("/missing"), QStringLiteral("plant-"), report);
-    EXPECT_EQ(report.lines,
-              (QStringList{QStringLiteral("0 Dateien gefunden"), QString(),
-                           QStringLiteral("Settings fehlerhaft oder fehlen ganz"),
-                           QStringLiteral("Dateinamen passen nicht."), QString(),
-                           QStringLiteral("Settings fehlerhaft oder fehlen ganz"),
-                           QStringLiteral("Dateinamen passen nicht."), QString()}));
+    EXPECT_EQ(report.lines, (QStringList{QStringLiteral("0 Dateien gefunden"), QString(),
+                                         QStringLiteral("Settings fehlerhaft oder fehlen ganz"),
+                                         QStringLiteral("Dateinamen passen nicht."), QString(),
+                                         QStringLiteral("Settings fehlerhaft oder fehlen ganz"),
+                                         QStringLiteral("Dateinamen passen nicht."), QString()}));
 }
 
 TEST(DayFileNames, KeysAndGaps)
@@ -325,11 +331,11 @@ TEST(DayFileNames, KeysAndGaps)
     const Case cases[] = {
         {"/data/plant-240517235500", "202405", "17"},
         {"plant-240517", "202405", "17"},
-        {"plant-24051", "", ""},            // key part of 5 characters
-        {"plant240517235500", "", ""},      // no "-"
+        {"plant-24051", "", ""},           // key part of 5 characters
+        {"plant240517235500", "", ""},     // no "-"
         {"my-plant-240517235500", "", ""}, // the key part is "plant"
         {"plant-2403-x", "", ""},
-        {"plant-240315235500", "", "15"},   // the running month
+        {"plant-240315235500", "", "15"}, // the running month
         {"arch_plant-231231235500", "202312", "31"},
         {"", "", ""},
     };
