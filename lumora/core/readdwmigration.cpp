@@ -85,7 +85,7 @@ void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, Report
             if (!lines.next(line))
                 break;
         }
-        if (lines.lineNumber() <= kIdentificationLine || fields.split(line) <= DwType)
+        if (lines.lineNumber() <= kIdentificationLine || fields.split(line, readsupport::kFieldsRead) <= DwType)
             throw suite::FieldError(QStringLiteral("%1: line %2 does not name the inverter")
                                         .arg(readsupport::fileFormatError(path))
                                         .arg(kIdentificationLine + 1));
@@ -98,7 +98,7 @@ void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, Report
 
         // The identification line is the first data line.
         for (bool more = true; more; more = lines.next(line)) {
-            if (fields.split(line) < DwMinFields)
+            if (fields.split(line, readsupport::kFieldsRead) < DwMinFields)
                 continue;
             const QString timestamp = StripQuotes(fields[DwTimestamp]);
             // yyyy-mm-dd hh:mm[:ss]; the date is the sample's day key and

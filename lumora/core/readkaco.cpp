@@ -82,7 +82,7 @@ public:
     void ReadKacoYearFile(const QString &path)
     {
         const QStringList lines = suite::readTextLines(path);
-        if (lines.size() < 2 || m_fields.split(lines[1]) < 2)
+        if (lines.size() < 2 || m_fields.split(lines[1], readsupport::kFieldsRead) < 2)
             throw suite::FieldError(readsupport::fileFormatError(path)
                                     + QStringLiteral(": the second line does not name the inverter"));
         m_sink.setStatus(0, m_fields[0].toString());
@@ -136,7 +136,7 @@ public:
                 // The export writes decimals with "."; without it the values
                 // are the scaled integers of a sample (345.6 V -> 3456).
                 const QString s = readsupport::withoutChar(line, u'.');
-                if (m_fields.split(s) < 16)
+                if (m_fields.split(s, readsupport::kFieldsRead) < 16)
                     throw suite::FieldError(QStringLiteral("sample line too short"));
                 const int time = readsupport::parseTimeOfDay(m_fields[0]);
                 const int interval = readsupport::sampleInterval(m_previousTime, time);

@@ -24,7 +24,7 @@ void readHeader(suite::LineReader lines, const QString &path, FieldSplitter &fie
             readsupport::fileFormatError(path)
             + QStringLiteral(": the heading in line %1 lacks the two lines that name the inverter").arg(headerLine));
     sink.setStatus(0, nameLine.mid(nameLine.lastIndexOf(u';') + 1).toString());
-    if (fields.split(serialLine) < 2)
+    if (fields.split(serialLine, readsupport::kFieldsRead) < 2)
         throw suite::FieldError(readsupport::fileFormatError(path)
                                 + QStringLiteral(": line %1 holds no serial number").arg(lines.lineNumber()));
     sink.setStatus(1, fields[1].toString());
@@ -73,7 +73,7 @@ void readSmaFiles(const QStringList &files, QStringList &rawData, ReportSink &si
             // The "," are decimal commas of fixed-width values: without them
             // "23,5" reads as the scaled integer 235.
             const QString s = readsupport::withoutChar(line, u',');
-            if (fields.split(s) < 2)
+            if (fields.split(s, readsupport::kFieldsRead) < 2)
                 continue;
             if (line.contains(QLatin1String("SN: "))) {
                 readHeader(lines, path, fields, sink);

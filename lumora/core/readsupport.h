@@ -5,6 +5,11 @@
 
 namespace lumora::readsupport {
 
+// No export format reads a field past the first few dozen of a line; the
+// rest of a longer line is not split, so that a line of millions of
+// separators costs no more than its first fields.
+constexpr qsizetype kFieldsRead = 64;
+
 // Shared by the readers of the inverter export formats.
 
 // A time of day "hh:mm:ss" or "hh:mm" (one or two digits per part, hours

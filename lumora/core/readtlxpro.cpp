@@ -179,11 +179,12 @@ public:
                 m_inData = false;
                 break;
             }
-            if (m_inDefinition && m_splitter.split(line) > kDefinitionFieldsAbove) {
+            if (m_inDefinition && m_splitter.split(line, readsupport::kFieldsRead) > kDefinitionFieldsAbove) {
                 m_sink.setStatus(0, m_splitter[kDefinitionType].toString());
                 m_sink.setStatus(1, m_splitter[kDefinitionSerial].toString());
             }
-            if (m_inData && m_splitter.split(line) > kDataFieldsAbove && m_splitter[fInterval] != u"INTERVAL") {
+            if (m_inData && m_splitter.split(line, readsupport::kFieldsRead) > kDataFieldsAbove
+                && m_splitter[fInterval] != u"INTERVAL") {
                 try {
                     dataLine(line);
                 } catch (const suite::Error &e) {
