@@ -8,9 +8,11 @@ namespace lumora {
 
 namespace {
 
+// C0, DEL and the C1 range U+0080 to U+009F: a name that a terminal or a
+// log viewer could take as a command.
 bool isControl(QChar c)
 {
-    return c.unicode() < 0x20 || c.unicode() == 0x7f;
+    return c.category() == QChar::Other_Control;
 }
 
 // A name as it may stand in the log: control characters made visible.

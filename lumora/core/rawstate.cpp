@@ -54,9 +54,9 @@ QString quoted(QStringView text)
     throw suite::FileError(QStringLiteral("\"%1\", line %2: %3").arg(path).arg(index + 1).arg(why));
 }
 
-// Every sample begins with its date and time, "YYYY-MM-DD;hh:mm;"; the views
-// take them from these places. One that does not exist makes the file no
-// raw state of this program.
+// Every sample begins with its date and time, "YYYY-MM-DD;hh:mm;", and has
+// the sample's 16 fields; the views take them by their places. A line that
+// is no such sample makes the file no raw state of this program.
 void checkSampleLines(const QStringList &lines, const QString &path)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -64,6 +64,10 @@ void checkSampleLines(const QStringList &lines, const QString &path)
             refuseLine(path, i,
                        quoted(QStringView(lines[i]).left(17))
                            + QStringLiteral(" is no date and time that exist (\"YYYY-MM-DD;hh:mm;\")"));
+        const qsizetype fields = lines[i].count(u';') + 1;
+        if (fields != record::RawFieldCount)
+            refuseLine(path, i,
+                       QStringLiteral("%1 fields, a sample has %2").arg(fields).arg(int(record::RawFieldCount)));
     }
 }
 

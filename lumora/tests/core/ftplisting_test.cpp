@@ -35,19 +35,21 @@ TEST(FtpListing, NamesOfTheFilterThatAreFileNames)
                             "wr-x/../../e.csv",
                             "wr-\\e.csv",
                             QStringLiteral("wr-\x07.csv"),
+                            QString::fromUtf8("wr-\xc2\x85.csv"), // NEL, a control character beyond ASCII
                             "",
                             "..."};
     const ListedNames all = FilterListedNames(names, QStringLiteral("*"));
     EXPECT_EQ(all.accepted, (QStringList{"wr..csv", "wr-1.csv", "WR-2.CSV", "readme.txt", "..."}));
-    EXPECT_EQ(all.skipped,
-              (QStringList{"Skipped file name from server: \".\"", "Skipped file name from server: \"..\"",
-                           "Skipped file name from server: \"wr-x/../../e.csv\"",
-                           "Skipped file name from server: \"wr-\\e.csv\"",
-                           "Skipped file name from server: \"wr-\\x07.csv\"", "Skipped file name from server: \"\""}));
+    EXPECT_EQ(
+        all.skipped,
+        (QStringList{"Skipped file name from server: \".\"", "Skipped file name from server: \"..\"",
+                     "Skipped file name from server: \"wr-x/../../e.csv\"",
+                     "Skipped file name from server: \"wr-\\e.csv\"", "Skipped file name from server: \"wr-\\x07.csv\"",
+                     "Skipped file name from server: \"wr-\\x85.csv\"", "Skipped file name from server: \"\""}));
     // Names the filter does not take are dropped without a line.
     const ListedNames day = FilterListedNames(names, QStringLiteral("wr-*.csv; *.txt"));
     EXPECT_EQ(day.accepted, (QStringList{"wr-1.csv", "WR-2.CSV", "readme.txt"}));
-    EXPECT_EQ(day.skipped.size(), 3);
+    EXPECT_EQ(day.skipped.size(), 4);
     // A filter without any mask takes nothing, as the local search.
     for (const char *filter : {"", " ; "}) {
         const ListedNames none = FilterListedNames(names, QString::fromUtf8(filter));

@@ -143,7 +143,7 @@ TEST(Backup, DatedYesterdayInTheDataDirectory)
 // A raw state or backup with a date or time that does not exist is refused
 // as a whole: the message names the file and the line, and the lists keep
 // what they held.
-TEST(RawState, ImpossibleDatesAndTimesRefuseTheWholeFile)
+TEST(RawState, LinesThatAreNoRecordRefuseTheWholeFile)
 {
     const QByteArray good = "2012-05-01;10:00;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n";
     struct Case {
@@ -168,6 +168,16 @@ TEST(RawState, ImpossibleDatesAndTimesRefuseTheWholeFile)
          {},
          "rawdata.csv",
          1},
+        {"sample of 15 fields",
+         good + "2012-05-01;10:05;100;60;20;0;0;0;0;0;0;230;5000;300;2000\n",
+         {},
+         "rawdata.csv",
+         2},
+        {"sample of 17 fields",
+         good + good + "2012-05-01;10:10;100;6;0;20;0;0;0;0;0;0;230;5000;300;2000;0\n",
+         {},
+         "rawdata.csv",
+         3},
         {"summary of 29 February 2023", good, "2023-02-28;3650;21480;07:05;18:40\n2023-02-29;3650;21480;07:05;18:40\n",
          "arch_days_hist.csv", 2},
         {"summary time 25:00", good, "2023-02-28;3650;21480;25:00;18:40\n", "arch_days_hist.csv", 1},
