@@ -206,8 +206,15 @@ DayFile BuildDayFile(const Datalog &log, const QString &day, const QString &acco
         const DataFields fields(split, count);
         suite::DateTime time = 0.0;
         tryLineTime(log.lines[i], time);
-        out.lines
-            << dataLine(fields, dayEnergy(fields, i), log.s0Layout, interval, day, time, serial).join(df::kSeparator);
+        const QString line =
+            dataLine(fields, dayEnergy(fields, i), log.s0Layout, interval, day, time, serial).join(df::kSeparator);
+        // A value holding the separator would shift every later column.
+        if (line.count(df::kSeparator) != df::kColumnCount - 1)
+            throw DatalogError(QStringLiteral("Day not converted: line %1 of the datalog holds a value with \"%2\", "
+                                              "the separator of the day file.")
+                                   .arg(i + 1)
+                                   .arg(df::kSeparator));
+        out.lines << line;
         ++out.dataLineCount;
     }
     out.lines << df::kDataEnd;

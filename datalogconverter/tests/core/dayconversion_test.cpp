@@ -225,3 +225,26 @@ TEST(DayConversion, EnergyThatDoesNotFitIsAnErrorOfItsLine)
         EXPECT_EQ(file.lines[6].split(u';').value(4), QString::fromUtf8(c.energy));
     }
 }
+
+// A value holding the day file's separator would shift every later column of
+// the written line: the day is not converted and the message names the line.
+TEST(DayConversion, ValueHoldingTheSeparatorIsAnErrorOfItsLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("datalog.csv"));
+    for (const auto &[field, value] : {std::pair{26, "\"13;00\""}, std::pair{50, "5;0"}, std::pair{54, "0.9;998"}}) {
+        SCOPED_TRACE(field);
+        QStringList fields(56, QStringLiteral("1"));
+        fields[0] = QStringLiteral("\"05-03-2024 10:00:00\"");
+        fields[field] = QString::fromUtf8(value);
+        suite::writeTextLines(
+            path, {"1", "TLX", "h2", "h3", "h4", "h5", "h6", "h7", "\"05-03-2024 09:55:00\",1", fields.join(u',')});
+        const Datalog log = LoadDatalog(path);
+        try {
+            BuildDayFile(log, QStringLiteral("2024-03-05"), QStringLiteral("pv"));
+            ADD_FAILURE() << "converted";
+        } catch (const DatalogError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("line 10"))) << e.what();
+        }
+    }
+}
