@@ -47,11 +47,10 @@ bool isValidDate(int year, int month, int day)
     return year >= 1 && year <= 9999 && QDate::isValid(year, month, day);
 }
 
-namespace {
-
-// The number of n digits at text[from], or -1 when one is no digit.
 int digitsAt(QStringView text, qsizetype from, qsizetype n)
 {
+    if (from < 0 || from + n > text.size())
+        return -1;
     int value = 0;
     for (qsizetype i = from; i < from + n; ++i) {
         const char16_t c = text[i].unicode();
@@ -61,8 +60,6 @@ int digitsAt(QStringView text, qsizetype from, qsizetype n)
     }
     return value;
 }
-
-} // namespace
 
 bool isDateText(QStringView text)
 {

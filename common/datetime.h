@@ -15,6 +15,9 @@ using DateTime = double;
 constexpr double kMsPerDay = 86400000.0;
 
 bool isValidDate(int year, int month, int day);
+// The value of the n decimal digits at text[from]; -1 when one is missing
+// or no digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype n);
 // "YYYY-MM-DD" of a date that exists: ten characters, digits and "-".
 bool isDateText(QStringView text);
 // "hh:mm" of a time of day, 00:00 to 23:59.

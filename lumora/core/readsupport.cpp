@@ -43,29 +43,6 @@ int parseTimeOfDay(QStringView text)
     return msecs;
 }
 
-bool isCalendarDay(int year, int month, int day)
-{
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || month < 1 || month > 12 || day < 1)
-        return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= kDays[month - 1] + ((month == 2 && leap) ? 1 : 0);
-}
-
-int digitsAt(QStringView text, qsizetype from, qsizetype n)
-{
-    if (from < 0 || from + n > text.size())
-        return -1;
-    int value = 0;
-    for (qsizetype i = from; i < from + n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 bool isClockTime(QStringView text)
 {
     if (text.size() != 5 && text.size() != 8)
@@ -78,12 +55,6 @@ bool isClockTime(QStringView text)
         return true;
     const int second = digitsAt(text, 6, 2);
     return text[5] == u':' && second >= 0 && second <= 59;
-}
-
-bool isDateKey(QStringView text)
-{
-    return text.size() == 10 && text[4] == u'-' && text[7] == u'-'
-           && isCalendarDay(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
 }
 
 void requireWholeRecord(QStringView sample)

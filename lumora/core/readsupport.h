@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datetime.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -22,13 +24,17 @@ int parseTimeOfDay(QStringView text);
 bool isClockTime(QStringView text);
 
 // Whether year, month and day name a day of the calendar ("31.02." does not).
-bool isCalendarDay(int year, int month, int day);
+inline bool isCalendarDay(int year, int month, int day)
+{
+    return suite::isValidDate(year, month, day);
+}
 // Whether text is "YYYY-MM-DD" of a day of the calendar, the day key of a
 // sample.
-bool isDateKey(QStringView text);
-// The value of the n decimal digits at text[from]; -1 when one is missing
-// or no digit.
-int digitsAt(QStringView text, qsizetype from, qsizetype n);
+inline bool isDateKey(QStringView text)
+{
+    return suite::isDateText(text);
+}
+using suite::digitsAt;
 
 // A sample line holds exactly 16 fields; an input field with a ";" in it
 // (the splitter keeps one inside quotes) would shift every later one.
