@@ -113,6 +113,10 @@ ArchiveScan ScanDayFiles(const QStringList &files, const QString &minPowerText, 
             try {
                 qint64 energy = suite::toInt64(fields[5].toString().remove(u'.'));
                 const QStringView date = fields[1];
+                // A summary is a record of its day: a TIMESTAMP that names no
+                // real day (or holds the separator) must not start one.
+                if (!suite::isDateText(date))
+                    throw suite::ConversionError(QStringLiteral("\"%1\" is no day").arg(date.left(40)));
                 if (date != day.date) {
                     offset = 0;
                     if (!day.date.isEmpty()) {

@@ -329,3 +329,31 @@ TEST_F(ArchiveRun, ARunRepeatedWithTheArchivedCopyPresentAddsNothing)
     EXPECT_EQ(QDir(server.homePath(QStringLiteral("dw"))).entryList(QDir::Files, QDir::Name),
               (QStringList{"arch_days_hist.csv", "arch_plant-230408235500"}));
 }
+
+// A data line whose TIMESTAMP holds no real day (a day that does not exist,
+// or a quoted field with the separator in it) is an error of that line: it
+// starts no day, and every summary stays a record of five fields.
+TEST(ArchiveScan, LinesWithoutARealDayAreErrorsOfTheirLine)
+{
+    QTemporaryDir dir;
+    const QDir source(dataPath(QStringLiteral("archive/old_days")));
+    QStringList files;
+    for (const char *name : {"plant-230408235500", "plant-230409235500"}) {
+        QStringList lines = suite::readTextLines(source.filePath(QString::fromLatin1(name)));
+        if (files.isEmpty()) {
+            const QString good = lines[7];
+            lines.insert(8, QString(good).replace(QStringLiteral("2023-04-08"), QStringLiteral("2023-02-31")));
+            lines.insert(9, QString(good).replace(QStringLiteral("2023-04-08 "), QStringLiteral("\"2023;04;08\" ")));
+        }
+        files << dir.filePath(QString::fromLatin1(name));
+        suite::writeTextLines(files.last(), lines);
+    }
+    RecordingSink sink;
+    const ArchiveScan scan = ScanDayFiles(
+        files, QStringLiteral("100"), [] { return 73000.0; }, sink);
+    EXPECT_EQ(scan.summaries, QStringList{QStringLiteral("2023-04-08;3650;21480;07:05;18:40")});
+    const QStringList errors = sink.takeErrors();
+    ASSERT_EQ(errors.size(), 2);
+    for (const QString &e : errors)
+        EXPECT_TRUE(e.startsWith(QStringLiteral("Fehler bei Archivierung: "))) << e.toStdString();
+}
