@@ -4,6 +4,8 @@
 #include <time.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace bench {
 
@@ -41,6 +43,16 @@ double peakResidentMB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KB on Linux
+}
+
+double residentMB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0; // the figure is in kB
+    }
+    return 0;
 }
 
 } // namespace bench

@@ -36,6 +36,8 @@ void figure(const QString &label, qint64 value, const QString &unit = QString())
 
 // Peak resident memory of this process so far, in MB.
 double peakResidentMB();
+// Resident memory of this process now, in MB.
+double residentMB();
 
 // CPU time of the process (user and system), in seconds. On a busy machine
 // the wall-clock time also counts the waits for a core; the CPU time does not.

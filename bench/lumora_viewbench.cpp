@@ -144,15 +144,20 @@ int main(int argc, char **argv)
         form.tmrStart->stop(); // the benchmark reads the data itself
         QCoreApplication::processEvents();
         form.tmrStart->stop();
+        figure(QStringLiteral("resident memory, empty window"), residentMB(), 1, QStringLiteral("MB"));
 
         Stopwatch watch;
         readAndEvaluate(form, dir, filter);
         figure(QStringLiteral("samples"), qint64(form.Model.RawData.size()));
         figure(QStringLiteral("read and evaluation"), watch.seconds(), 3, QStringLiteral("s"));
+        figure(QStringLiteral("resident memory after it"), residentMB(), 1, QStringLiteral("MB"));
         dayView(form);
         monthAndYearViews(form);
         statisticsViews(form);
+        figure(QStringLiteral("resident memory after them"), residentMB(), 1, QStringLiteral("MB"));
+        figure(QStringLiteral("peak resident memory so far"), peakResidentMB(), 1, QStringLiteral("MB"));
         comparisonView(form);
+        figure(QStringLiteral("resident memory after it"), residentMB(), 1, QStringLiteral("MB"));
     } catch (const suite::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
