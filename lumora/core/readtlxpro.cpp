@@ -127,10 +127,7 @@ public:
             *m_out++ = digits[--n];
     }
 
-    QString finish() const
-    {
-        return QString(reinterpret_cast<const QChar *>(m_buf.data()), qsizetype(m_out - m_buf.data()));
-    }
+    QStringView finish() const { return QStringView(m_buf.data(), qsizetype(m_out - m_buf.data())); }
 
     // Room a number takes: sign and 19 digits.
     static constexpr qsizetype kNumberLength = 20;
@@ -155,7 +152,7 @@ private:
 
 class TlxProReader {
 public:
-    TlxProReader(QStringList &rawData, ReportSink &sink, const ReaderOptions &options)
+    TlxProReader(SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
         : m_rawData(rawData), m_sink(sink), m_options(options), m_splitter(QLatin1Char(';'), suite::SplitRule::Loose)
     {
     }
@@ -251,12 +248,12 @@ private:
                 m_sample.field(f[i]);
             m_sample.field(insulation);
             m_sample.field(code);
-            QString sample = m_sample.finish();
+            const QStringView sample = m_sample.finish();
             // Only inside quotes can a field hold a ";", which would shift
             // the fields of the sample.
             if (line.contains(u'"'))
                 readsupport::requireWholeRecord(sample);
-            m_rawData.append(std::move(sample));
+            m_rawData.append(sample);
         }
 
         const QStringView code = f[fErrorCode];
@@ -268,7 +265,7 @@ private:
         }
     }
 
-    QStringList &m_rawData;
+    SampleList &m_rawData;
     ReportSink &m_sink;
     const ReaderOptions &m_options;
     suite::FieldSplitter m_splitter;
@@ -287,7 +284,7 @@ private:
 
 } // namespace
 
-void ReadTLXProFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options)
+void ReadTLXProFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
 {
     TlxProReader reader(rawData, sink, options);
     for (qsizetype i = 0; i < files.size(); ++i) {
