@@ -86,7 +86,7 @@ void checkSampleLines(const SampleList &lines, const QString &path)
         qsizetype line = -1;
         QString why;
     };
-    std::vector<Finding> findings(size_t(suite::coreCount()));
+    std::vector<Finding> findings(static_cast<size_t>(suite::coreCount()));
     suite::parallelRanges(lines.size(), kMinLinesPerPart, [&](int part, qsizetype begin, qsizetype end) {
         Finding &finding = findings[size_t(part)];
         finding.line = firstLineNoSample(lines, begin, end, finding.why);
