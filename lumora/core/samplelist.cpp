@@ -1,5 +1,6 @@
 #include "samplelist.h"
 
+#include "parallel.h"
 #include "textfile.h"
 
 #include <QStringDecoder>
@@ -239,10 +240,19 @@ bool operator==(const SampleList &a, const QStringList &b)
 
 namespace {
 
+// The start of the first line that starts at or after position at.
+qsizetype lineStartFrom(QByteArrayView bytes, qsizetype at)
+{
+    if (at <= 0 || at >= bytes.size())
+        return std::clamp<qsizetype>(at, 0, bytes.size());
+    const qsizetype lf = bytes.indexOf('\n', at - 1);
+    return lf < 0 ? bytes.size() : lf + 1;
+}
+
 // Reads the lines of bytes into the list, a piece of whole lines at a time so
 // that the text is never all decoded at once. False when the bytes are no
 // valid UTF-8 and the decoder is the UTF-8 one.
-bool appendDecodedLines(const QByteArray &bytes, QStringDecoder &decoder, SampleList &lines)
+bool appendDecodedLines(QByteArrayView bytes, QStringDecoder &decoder, SampleList &lines)
 {
     constexpr qsizetype kPieceBytes = 1 << 20;
     QString text;
@@ -250,12 +260,8 @@ bool appendDecodedLines(const QByteArray &bytes, QStringDecoder &decoder, Sample
     while (from < bytes.size()) {
         // A piece ends after a line feed (or at the end): no line and no
         // UTF-8 sequence spans two pieces, and a CR LF stays in one.
-        qsizetype to = std::min(bytes.size(), from + kPieceBytes);
-        if (to < bytes.size()) {
-            const qsizetype lf = bytes.indexOf('\n', to - 1);
-            to = lf < 0 ? bytes.size() : lf + 1;
-        }
-        const QByteArrayView piece(bytes.constData() + from, to - from);
+        const qsizetype to = lineStartFrom(bytes, from + kPieceBytes);
+        const QByteArrayView piece = bytes.sliced(from, to - from);
         text.resize(decoder.requiredSpace(piece.size()));
         const QChar *end = decoder.appendToBuffer(text.data(), piece);
         if (decoder.hasError())
@@ -268,20 +274,42 @@ bool appendDecodedLines(const QByteArray &bytes, QStringDecoder &decoder, Sample
     return true;
 }
 
+// Decodes the bytes on all cores, each core a range of whole lines into a
+// list of its own, the lists joined in order. Only the first range may drop
+// a byte order mark: further on one is a character of its line, as when
+// the text is decoded in one piece. False when a range is no valid UTF-8.
+bool decodeLinesOnAllCores(const QByteArray &bytes, QStringDecoder::Encoding encoding, SampleList &lines)
+{
+    constexpr qsizetype kMinBytesPerPart = qsizetype(4) << 20;
+    std::vector<SampleList> parts(static_cast<size_t>(suite::coreCount()));
+    std::vector<char> valid(parts.size(), 1);
+    const int count =
+        suite::parallelRanges(bytes.size(), kMinBytesPerPart, [&](int part, qsizetype begin, qsizetype end) {
+            const qsizetype from = lineStartFrom(bytes, begin);
+            const qsizetype to = lineStartFrom(bytes, end);
+            QStringDecoder decoder(encoding,
+                                   part == 0 ? QStringDecoder::Flag::Default : QStringDecoder::Flag::ConvertInitialBom);
+            valid[size_t(part)] =
+                appendDecodedLines(QByteArrayView(bytes).sliced(from, to - from), decoder, parts[size_t(part)]);
+        });
+    for (int part = 0; part < count; ++part) {
+        if (!valid[size_t(part)])
+            return false;
+        lines.append(std::move(parts[size_t(part)]));
+    }
+    return true;
+}
+
 } // namespace
 
 SampleList readSampleLines(const QString &path)
 {
     const QByteArray bytes = suite::readFileBytes(path);
     SampleList lines;
-    // One decoder for the whole file: a byte order mark is dropped only at
-    // its start, as when the text is decoded in one piece.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    if (appendDecodedLines(bytes, utf8, lines))
+    if (decodeLinesOnAllCores(bytes, QStringDecoder::Utf8, lines))
         return lines;
     lines.clear();
-    QStringDecoder latin1(QStringDecoder::Latin1);
-    appendDecodedLines(bytes, latin1, lines);
+    decodeLinesOnAllCores(bytes, QStringDecoder::Latin1, lines);
     return lines;
 }
 

@@ -112,6 +112,11 @@ TEST(SampleList, FileLinesAsThePlainReaderAndWriterHaveThem)
     QByteArray longText;
     for (int i = 0; i < 40000; ++i)
         longText += QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    // Several megabytes are read on several cores: a line starts every
+    // range, and only the file's first byte order mark is no character.
+    QByteArray marked;
+    for (int i = 0; i < 1200000; ++i)
+        marked += "\xEF\xBB\xBF" + QByteArray::number(i) + (i % 2 ? "\r\n" : "\n");
     const struct {
         const char *name;
         QByteArray bytes;
@@ -127,6 +132,8 @@ TEST(SampleList, FileLinesAsThePlainReaderAndWriterHaveThem)
         {"no UTF-8 (Latin-1)", "2024;\xE4\xF6\n\xFC\n"},
         {"pieces of a megabyte", longText},
         {"no UTF-8 in a later piece", longText + "\xE4\n"},
+        {"many megabytes", marked},
+        {"many megabytes, no UTF-8 at the end", marked + "\xE4\n"},
     };
     for (const auto &c : cases) {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("lines.csv"));
