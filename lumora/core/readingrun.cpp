@@ -5,6 +5,7 @@
 #include "texts.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 
@@ -64,22 +65,37 @@ QStringList FindDayFiles(const QString &directory, const QString &filter)
     if (!dir.exists() || mask.matchesAll())
         return {};
 
-    QStringList found;
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    // The names alone, as the directory lists them: a list of file
+    // information objects costs several times the walk itself on a
+    // directory of thousands of day files.
+    QStringList names;
+    QDirIterator entries(directory, QDir::Files | QDir::Hidden);
+    while (entries.hasNext()) {
+        entries.next();
+        names.append(entries.fileName());
+    }
     QSet<QString> folded;
-    for (const QString &name : names)
+    folded.reserve(names.size());
+    for (const QString &name : std::as_const(names))
         folded.insert(name.toCaseFolded());
-    for (const QString &name : names) {
+    QStringList selected;
+    for (const QString &name : std::as_const(names)) {
         // A day file whose archived copy stands beside it was fetched again
         // from a server that still lists it under its old name: its day is
         // summarised already and must not count twice.
         if (mask.matches(name) && !folded.contains((kArchivedPrefix + name).toCaseFolded()))
-            found.append(dir.absoluteFilePath(name));
+            selected.append(name);
     }
-    std::stable_sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
+    // The paths share the directory's part, so the names sort as the paths
+    // would: without regard to case, names equal but for case in plain order.
+    std::stable_sort(selected.begin(), selected.end(), [](const QString &a, const QString &b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
+    QStringList found;
+    found.reserve(selected.size());
+    for (const QString &name : std::as_const(selected))
+        found.append(dir.absoluteFilePath(name));
     return found;
 }
 
