@@ -47,6 +47,39 @@ qsizetype countSeparators(const char16_t *p, qsizetype n)
     return count;
 }
 
+#if defined(__SSE2__)
+// One bit per character of the first 32 of a text: the separators, and the
+// blanks, control characters and quotes.
+struct HeadMasks {
+    unsigned separators = 0;
+    unsigned odd = 0;
+};
+
+HeadMasks headMasks(const char16_t *p)
+{
+    const __m128i separator = _mm_set1_epi16(short(u';'));
+    const __m128i quote = _mm_set1_epi16(short(u'"'));
+    const __m128i blank = _mm_set1_epi16(short(u' '));
+    const __m128i zero = _mm_setzero_si128();
+    // unsigned c - ' ' saturates to 0 exactly for c <= ' '
+    const auto odd = [&](__m128i a) {
+        return _mm_or_si128(_mm_cmpeq_epi16(a, quote), _mm_cmpeq_epi16(_mm_subs_epu16(a, blank), zero));
+    };
+    HeadMasks masks;
+    for (int k = 0; k < 32; k += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k + 8));
+        // The compares give 0 or -1 per character; packing them keeps that
+        // as one byte per character, in order.
+        masks.separators |= unsigned(_mm_movemask_epi8(
+                                _mm_packs_epi16(_mm_cmpeq_epi16(a, separator), _mm_cmpeq_epi16(b, separator))))
+                            << k;
+        masks.odd |= unsigned(_mm_movemask_epi8(_mm_packs_epi16(odd(a), odd(b)))) << k;
+    }
+    return masks;
+}
+#endif
+
 } // namespace
 
 void LineFields::splitRecord(QStringView line, int fieldCount, int need)
@@ -55,8 +88,32 @@ void LineFields::splitRecord(QStringView line, int fieldCount, int need)
     const qsizetype n = line.size();
     const char16_t *chars = line.utf16();
     int count = 0;
-    qsizetype i = 0;
-    if (n > 0) {
+    qsizetype i = 0; // ends at the separator after the last field asked for
+    bool headSplit = false;
+#if defined(__SSE2__)
+    // The fields asked for end within the first 32 characters of a sample:
+    // their separators are found there at once.
+    if (n >= 32) {
+        const HeadMasks head = headMasks(chars);
+        unsigned separators = head.separators;
+        qsizetype start = 0;
+        int found = 0;
+        for (; found < need && separators != 0; ++found) {
+            const int at = __builtin_ctz(separators);
+            separators &= separators - 1;
+            m_quick[found] = QStringView(chars + start, at - start);
+            start = at + 1;
+        }
+        if (found == need) {
+            headSplit = true;
+            i = start - 1;
+            // As the walk below: a blank or quote before it needs the
+            // general splitter.
+            count = (head.odd & ((1u << i) - 1)) != 0 ? -1 : need;
+        }
+    }
+#endif
+    if (n > 0 && !headSplit) {
         qsizetype start = 0;
         for (;; ++i) {
             const char16_t c = i < n ? chars[i] : u';';
@@ -87,11 +144,9 @@ void LineFields::splitRecord(QStringView line, int fieldCount, int need)
         throw suite::FieldError(QStringLiteral("%1 fields where a record has %2").arg(count).arg(fieldCount));
 }
 
-QStringView LineFields::operator[](int i) const
+void LineFields::throwNotSplit(int i)
 {
-    if (i >= m_count)
-        throw suite::FieldError(QStringLiteral("List index (%1) out of bounds").arg(i));
-    return m_general ? m_splitter.field(i) : m_quick[i];
+    throw suite::FieldError(QStringLiteral("List index (%1) out of bounds").arg(i));
 }
 
 } // namespace lumora

@@ -19,9 +19,16 @@ public:
     void splitRecord(QStringView line, int fieldCount, int need);
 
     // Throws suite::FieldError for a field that was not split.
-    QStringView operator[](int i) const;
+    QStringView operator[](int i) const
+    {
+        if (i >= m_count)
+            throwNotSplit(i);
+        return m_general ? m_splitter.field(i) : m_quick[i];
+    }
 
 private:
+    [[noreturn]] static void throwNotSplit(int i);
+
     static constexpr int kMaxFields = 16;
     suite::FieldSplitter m_splitter{QLatin1Char(';'), suite::SplitRule::Loose};
     QStringView m_quick[kMaxFields];

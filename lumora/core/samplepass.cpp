@@ -6,6 +6,7 @@
 #include "model.h"
 #include "parallel.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lumora {
@@ -22,6 +23,13 @@ constexpr qsizetype kMinSamplesPerPart = 20000;
 QStringView dateOf(QStringView line)
 {
     return line.left(10);
+}
+
+// Two dates are the same text. Written out here since it is asked twice for
+// every sample, and the library's comparison is a call of its own.
+bool sameDate(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
 }
 
 // The first index from i on where a new date begins: stretches are cut
@@ -61,14 +69,14 @@ SampleScan ScanSampleRange(const QStringList &rawData, qsizetype begin, qsizetyp
         }
         const QStringView date = dateOf(line);
         // The day selector offers the date even when the line is broken.
-        if (scan.dates.isEmpty() || scan.dates.last() != date)
+        if (scan.dates.isEmpty() || !sameDate(scan.dates.last(), date))
             scan.dates.append(date);
         try {
             fields.splitRecord(line, record::RawFieldCount, record::E_DAY + 1);
             const int power = FieldToInt(fields[record::P_AC]);
             const int energy = FieldToInt(fields[record::E_DAY]);
             scan.peakPowerMax = qMax(scan.peakPowerMax, power);
-            if (date != open) {
+            if (!sameDate(date, open)) {
                 // A day of another month takes that month's target, which a
                 // date whose month is no number does not have: such a sample
                 // leaves the open day as it is.
