@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace lumora {
 
@@ -52,6 +53,29 @@ bool continues(const QStringList &previous, const QStringList &found)
     return true;
 }
 
+// A file name with what sorts it without regard to case. Day file names are
+// plain ASCII, where that order is the order of the names in lower case;
+// it is taken once per name instead of in every comparison of the sort.
+struct SortName {
+    explicit SortName(const QString &n) : name(n)
+    {
+        ascii = std::all_of(n.cbegin(), n.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii)
+            lower = n.toLatin1().toLower();
+    }
+
+    int compareWithoutCase(const SortName &other) const
+    {
+        if (ascii && other.ascii)
+            return lower.compare(other.lower);
+        return QString::compare(name, other.name, Qt::CaseInsensitive);
+    }
+
+    QString name;
+    QByteArray lower; // the name in lower case, when it is ASCII
+    bool ascii = false;
+};
+
 } // namespace
 
 QStringList FindDayFiles(const QString &directory, const QString &filter)
@@ -78,24 +102,24 @@ QStringList FindDayFiles(const QString &directory, const QString &filter)
     folded.reserve(names.size());
     for (const QString &name : std::as_const(names))
         folded.insert(name.toCaseFolded());
-    QStringList selected;
+    std::vector<SortName> selected;
     for (const QString &name : std::as_const(names)) {
         // A day file whose archived copy stands beside it was fetched again
         // from a server that still lists it under its old name: its day is
         // summarised already and must not count twice.
         if (mask.matches(name) && !folded.contains((kArchivedPrefix + name).toCaseFolded()))
-            selected.append(name);
+            selected.push_back(SortName(name));
     }
     // The paths share the directory's part, so the names sort as the paths
     // would: without regard to case, names equal but for case in plain order.
-    std::stable_sort(selected.begin(), selected.end(), [](const QString &a, const QString &b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
+    std::stable_sort(selected.begin(), selected.end(), [](const SortName &a, const SortName &b) {
+        const int c = a.compareWithoutCase(b);
+        return c != 0 ? c < 0 : a.name < b.name;
     });
     QStringList found;
-    found.reserve(selected.size());
-    for (const QString &name : std::as_const(selected))
-        found.append(dir.absoluteFilePath(name));
+    found.reserve(qsizetype(selected.size()));
+    for (const SortName &entry : selected)
+        found.append(dir.absoluteFilePath(entry.name));
     return found;
 }
 
