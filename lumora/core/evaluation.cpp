@@ -59,6 +59,19 @@ void appendPortalDate(QString &text, QStringView date)
     text.append(date.mid(2, 2));
 }
 
+// A portal line up to its yield: the entry into the file's array, the date
+// and the yield.
+QString portalLineStart(QStringView entry, QStringView date, qint64 yield)
+{
+    QString line;
+    line.reserve(32);
+    line.append(entry);
+    appendPortalDate(line, date);
+    line.append(u'|');
+    appendNumber(line, yield);
+    return line;
+}
+
 double readDecimal(const QString &text)
 {
     double value = 0;
@@ -154,12 +167,7 @@ QString PortalDate(QStringView date)
 
 QString PortalDayLine(QStringView date, qint64 yield, int peak)
 {
-    QString line;
-    line.reserve(32);
-    line.append(u"da[dx++]=\"");
-    appendPortalDate(line, date);
-    line.append(u'|');
-    appendNumber(line, yield);
+    QString line = portalLineStart(u"da[dx++]=\"", date, yield);
     line.append(u';');
     appendNumber(line, peak);
     line.append(u'"');
@@ -168,12 +176,7 @@ QString PortalDayLine(QStringView date, qint64 yield, int peak)
 
 QString PortalMonthLine(QStringView date, qint64 yield)
 {
-    QString line;
-    line.reserve(32);
-    line.append(u"mo[mx++]=\"");
-    appendPortalDate(line, date);
-    line.append(u'|');
-    appendNumber(line, yield);
+    QString line = portalLineStart(u"mo[mx++]=\"", date, yield);
     line.append(u'"');
     return line;
 }

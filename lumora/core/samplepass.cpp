@@ -38,7 +38,7 @@ qsizetype dayStartFrom(const QStringList &rawData, qsizetype i)
 {
     if (i <= 0)
         return 0;
-    while (i < rawData.size() && dateOf(QStringView(rawData[i])) == dateOf(QStringView(rawData[i - 1])))
+    while (i < rawData.size() && sameDate(dateOf(QStringView(rawData[i])), dateOf(QStringView(rawData[i - 1]))))
         ++i;
     return i;
 }
