@@ -283,10 +283,6 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     const SampleScan scan = ScanSamples(rawData, lastDate);
     t.PeakPowerMax = qMax(t.PeakPowerMax, scan.peakPowerMax);
     t.BestDayYield = qMax(t.BestDayYield, scan.bestEnergy);
-    QStringList dates;
-    dates.reserve(scan.dates.size());
-    for (QStringView date : scan.dates)
-        dates.append(date.toString());
     qsizetype nextBroken = 0;
     const auto reportBrokenBefore = [&](qsizetype index) {
         for (; nextBroken < scan.broken.size() && scan.broken[nextBroken] < index; ++nextBroken) {
@@ -300,7 +296,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     for (const SampleDay &day : scan.days) {
         reportBrokenBefore(day.first);
         if (!day.continuesOpenDay) {
-            const QStringView date = day.date;
+            const QStringView date = day.date.view();
             if (!lastDate.isEmpty()) {
                 const bool newMonth = !SameMonth(lastDate, date);
                 // The scan let no day of a month that is no number open.
@@ -363,7 +359,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     if (hooks.afterPasses)
         hooks.afterPasses(result);
 
-    result.dayKeys = sortedDistinct(dates);
+    result.dayKeys = sortedDistinct(scan.dates);
     result.monthKeys = prefixKeys(daysHist, result.dayKeys, 7);
     result.yearKeys = prefixKeys(daysHist, result.dayKeys, 4);
     result.shownDay = result.dayKeys.isEmpty() ? QString() : result.dayKeys.last();

@@ -57,8 +57,10 @@ int MonthOfDate(QStringView date)
 SampleScan ScanSampleRange(const QStringList &rawData, qsizetype begin, qsizetype end, QStringView openDate)
 {
     SampleScan scan;
-    scan.openDate = openDate;
+    scan.openDate = DateText(openDate);
     QStringView open = openDate;
+    QStringView lastListed; // the last date put in the list, in its line
+    bool listed = false;
     LineFields fields;
     for (qsizetype i = begin; i < end; ++i) {
         const QStringView line(rawData[i]);
@@ -69,8 +71,11 @@ SampleScan ScanSampleRange(const QStringList &rawData, qsizetype begin, qsizetyp
         }
         const QStringView date = dateOf(line);
         // The day selector offers the date even when the line is broken.
-        if (scan.dates.isEmpty() || !sameDate(scan.dates.last(), date))
-            scan.dates.append(date);
+        if (!listed || !sameDate(lastListed, date)) {
+            scan.dates.append(date.toString());
+            lastListed = date;
+            listed = true;
+        }
         try {
             fields.splitRecord(line, record::RawFieldCount, record::E_DAY + 1);
             const int power = FieldToInt(fields[record::P_AC]);
@@ -82,10 +87,10 @@ SampleScan ScanSampleRange(const QStringList &rawData, qsizetype begin, qsizetyp
                 // leaves the open day as it is.
                 if (!open.isEmpty() && !SameMonth(open, date))
                     MonthOfDate(date);
-                scan.days.append(SampleDay{i, date});
+                scan.days.append(SampleDay{i, DateText(date)});
                 open = date;
             } else if (scan.days.isEmpty()) {
-                scan.days.append(SampleDay{i, date, 0, 0, true});
+                scan.days.append(SampleDay{i, DateText(date), 0, 0, true});
             }
             SampleDay &day = scan.days.last();
             day.peak = qMax(day.peak, power);
@@ -103,7 +108,7 @@ void AppendSampleScan(SampleScan &into, const SampleScan &later)
     auto date = later.dates.cbegin();
     if (date != later.dates.cend() && !into.dates.isEmpty() && into.dates.last() == *date)
         ++date;
-    into.dates.append(QList<QStringView>(date, later.dates.cend()));
+    into.dates.append(QStringList(date, later.dates.cend()));
 
     auto day = later.days.cbegin();
     if (day != later.days.cend() && day->continuesOpenDay && !into.days.isEmpty()) {
@@ -137,7 +142,7 @@ SampleScan JoinStretches(const QStringList &rawData, std::vector<ScannedStretch>
         // A stretch depends on those before it only through the date of the
         // open day, so a scan made after the right date is the one a single
         // pass over the list would have made.
-        if (stretch.scan.openDate != whole.closingDate())
+        if (!sameDate(stretch.scan.openDate.view(), whole.closingDate()))
             stretch.scan = ScanSampleRange(rawData, stretch.begin, stretch.end, whole.closingDate());
         AppendSampleScan(whole, stretch.scan);
     }

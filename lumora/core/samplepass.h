@@ -4,16 +4,36 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace lumora {
+
+// The date part of a sample, the first ten characters of its line, kept by
+// value: the walk over the days then reads one compact list instead of
+// reaching into the first line of every day again, which another core read.
+class DateText {
+public:
+    DateText() = default;
+    explicit DateText(QStringView text) : m_size(quint8(qMin<qsizetype>(text.size(), kLength)))
+    {
+        std::copy_n(text.utf16(), m_size, m_chars.data());
+    }
+    QStringView view() const { return QStringView(m_chars.data(), m_size); }
+
+private:
+    static constexpr qsizetype kLength = 10;
+    std::array<char16_t, kLength> m_chars{};
+    quint8 m_size = 0;
+};
 
 // A run of accepted samples of one date: the samples that open a day of the
 // evaluation and those that follow it up to the next day. Its date and
 // numbers are what the evaluation closes the day with.
 struct SampleDay {
     qsizetype first = 0;  // RawData index of its first accepted sample
-    QStringView date;     // the first 10 characters of that sample
+    DateText date;        // the first 10 characters of that sample
     int peak = 0;         // highest P_AC of its samples, at least 0
     qint64 energy = 0;    // highest E_DAY of its samples, at least 0
     // The run goes on with the day that was open before the samples scanned
@@ -28,17 +48,17 @@ struct SampleDay {
 // while they are used.
 struct SampleScan {
     // The date of the day open before the stretch, as the scan took it.
-    QStringView openDate;
+    DateText openDate;
     QList<SampleDay> days;
     QList<qsizetype> broken; // RawData indexes of the broken samples
     // The first 10 characters of every sample, broken ones too, each run of
     // equal neighbours once.
-    QList<QStringView> dates;
+    QStringList dates;
     int peakPowerMax = 0;   // highest P_AC of the samples whose numbers convert
     qint64 bestEnergy = 0;  // highest E_DAY of the accepted samples
 
     // The date of the day open after the stretch.
-    QStringView closingDate() const { return days.isEmpty() ? openDate : days.last().date; }
+    QStringView closingDate() const { return days.isEmpty() ? openDate.view() : days.last().date.view(); }
 };
 
 // Scans rawData[begin, end) after a day of date openDate (empty when no day

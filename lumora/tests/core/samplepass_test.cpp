@@ -27,14 +27,14 @@ QStringList describe(const SampleScan &scan)
     for (const SampleDay &day : scan.days)
         out << QStringLiteral("day %1 %2 peak %3 energy %4%5")
                    .arg(day.first)
-                   .arg(day.date)
+                   .arg(day.date.view())
                    .arg(day.peak)
                    .arg(day.energy)
                    .arg(day.continuesOpenDay ? QStringLiteral(" continues") : QString());
     for (qsizetype i : scan.broken)
         out << QStringLiteral("broken %1").arg(i);
-    for (QStringView date : scan.dates)
-        out << QStringLiteral("date ") + date.toString();
+    for (const QString &date : scan.dates)
+        out << QStringLiteral("date ") + date;
     out << QStringLiteral("peak power %1, best energy %2").arg(scan.peakPowerMax).arg(scan.bestEnergy);
     out << QStringLiteral("closing ") + scan.closingDate().toString();
     return out;
