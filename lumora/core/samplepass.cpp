@@ -34,7 +34,7 @@ bool sameDate(QStringView a, QStringView b)
 
 // The first index from i on where a new date begins: stretches are cut
 // between days, so that a day lies in one stretch.
-qsizetype dayStartFrom(const QStringList &rawData, qsizetype i)
+qsizetype dayStartFrom(const SampleLines &rawData, qsizetype i)
 {
     if (i <= 0)
         return 0;
@@ -54,7 +54,7 @@ int MonthOfDate(QStringView date)
     return month;
 }
 
-SampleScan ScanSampleRange(const QStringList &rawData, qsizetype begin, qsizetype end, QStringView openDate)
+SampleScan ScanSampleRange(const SampleLines &rawData, qsizetype begin, qsizetype end, QStringView openDate)
 {
     SampleScan scan;
     scan.openDate = DateText(openDate);
@@ -124,7 +124,7 @@ void AppendSampleScan(SampleScan &into, const SampleScan &later)
     into.bestEnergy = qMax(into.bestEnergy, later.bestEnergy);
 }
 
-ScannedStretch ScanStretch(const QStringList &rawData, qsizetype begin, qsizetype end, QStringView openDate)
+ScannedStretch ScanStretch(const SampleLines &rawData, qsizetype begin, qsizetype end, QStringView openDate)
 {
     // Before a stretch the day of the sample before it is open, unless that
     // sample is broken; the join finds that out.
@@ -132,7 +132,7 @@ ScannedStretch ScanStretch(const QStringList &rawData, qsizetype begin, qsizetyp
     return {begin, end, ScanSampleRange(rawData, begin, end, open)};
 }
 
-SampleScan JoinStretches(const QStringList &rawData, std::vector<ScannedStretch> &stretches)
+SampleScan JoinStretches(const SampleLines &rawData, std::vector<ScannedStretch> &stretches)
 {
     if (stretches.empty())
         return {};
@@ -149,7 +149,7 @@ SampleScan JoinStretches(const QStringList &rawData, std::vector<ScannedStretch>
     return whole;
 }
 
-SampleScan ScanSamples(const QStringList &rawData, QStringView openDate)
+SampleScan ScanSamples(const SampleLines &rawData, QStringView openDate)
 {
     std::vector<ScannedStretch> stretches(size_t(suite::coreCount()));
     const int count = suite::parallelRanges(rawData.size(), kMinSamplesPerPart,

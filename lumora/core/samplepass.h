@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model.h"
+
 #include <QList>
 #include <QStringList>
 #include <QStringView>
@@ -9,6 +11,9 @@
 #include <vector>
 
 namespace lumora {
+
+// The sample list as the model keeps it; its lines are read as QStringView.
+using SampleLines = decltype(DataModel::RawData);
 
 // The date part of a sample, the first ten characters of its line, kept by
 // value: the walk over the days then reads one compact list instead of
@@ -63,7 +68,7 @@ struct SampleScan {
 
 // Scans rawData[begin, end) after a day of date openDate (empty when no day
 // is open): the result depends on what came before only through that date.
-SampleScan ScanSampleRange(const QStringList &rawData, qsizetype begin, qsizetype end, QStringView openDate);
+SampleScan ScanSampleRange(const SampleLines &rawData, qsizetype begin, qsizetype end, QStringView openDate);
 
 // Appends the scan of the stretch that follows the one of into; the later
 // scan must have been made after into's closing date. The result is the scan
@@ -78,18 +83,18 @@ struct ScannedStretch {
     qsizetype end = 0;
     SampleScan scan;
 };
-ScannedStretch ScanStretch(const QStringList &rawData, qsizetype begin, qsizetype end, QStringView openDate);
+ScannedStretch ScanStretch(const SampleLines &rawData, qsizetype begin, qsizetype end, QStringView openDate);
 
 // Joins the scans of consecutive stretches that together cover rawData from
 // the first stretch's begin, in their order. A stretch whose open date was
 // taken wrongly (the sample before it is broken) is scanned again after the
 // right one here.
-SampleScan JoinStretches(const QStringList &rawData, std::vector<ScannedStretch> &stretches);
+SampleScan JoinStretches(const SampleLines &rawData, std::vector<ScannedStretch> &stretches);
 
 // The scan of the whole of rawData after a day of date openDate, cut into
 // stretches of whole days scanned on all cores and joined in order; the same
 // as ScanSampleRange over the whole list.
-SampleScan ScanSamples(const QStringList &rawData, QStringView openDate);
+SampleScan ScanSamples(const SampleLines &rawData, QStringView openDate);
 
 // Characters 6 and 7 of a date, the month, as a number 1 to 12; throws
 // suite::ConversionError otherwise.
