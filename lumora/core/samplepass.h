@@ -49,8 +49,7 @@ struct SampleDay {
 // What the pass over a stretch of RawData finds, in sample order. A sample
 // is accepted when its fields split and its P_AC and E_DAY are integers, and,
 // where it opens a day of another month, that month is a number; any other
-// sample is broken. The views point into RawData, which must stay unchanged
-// while they are used.
+// sample is broken.
 struct SampleScan {
     // The date of the day open before the stretch, as the scan took it.
     DateText openDate;
@@ -62,7 +61,7 @@ struct SampleScan {
     int peakPowerMax = 0;   // highest P_AC of the samples whose numbers convert
     qint64 bestEnergy = 0;  // highest E_DAY of the accepted samples
 
-    // The date of the day open after the stretch.
+    // The date of the day open after the stretch (a view into this scan).
     QStringView closingDate() const { return days.isEmpty() ? openDate.view() : days.last().date.view(); }
 };
 
