@@ -24,6 +24,10 @@ lumora::EvaluationSettings plantSettings()
 struct PassTimes {
     double read = 0;
     double evaluation = 0;
+    // CPU time of all threads: the evaluation works on all cores, so on a
+    // busy machine its wall-clock time says little alone.
+    double readCpu = 0;
+    double evaluationCpu = 0;
 };
 
 PassTimes timedPass(const lumora::ReadingRunConfig &config, lumora::DataModel &model, lumora::ReportSink &sink)
@@ -32,10 +36,12 @@ PassTimes timedPass(const lumora::ReadingRunConfig &config, lumora::DataModel &m
     Stopwatch watch;
     const lumora::ReadingRunResult result = lumora::RunReadingPass(config, model, sink);
     t.read = watch.seconds();
+    t.readCpu = watch.cpuSeconds();
     if (result.outcome != lumora::ReadingRunResult::FilesRead)
         throw suite::Error(QStringLiteral("the reading pass read no file"));
     lumora::EvaluateAndPublish(model, plantSettings(), sink);
     t.evaluation = watch.seconds() - t.read;
+    t.evaluationCpu = watch.cpuSeconds() - t.readCpu;
     return t;
 }
 
@@ -44,6 +50,8 @@ void report(const QString &name, const PassTimes &t)
     figure(name, t.read + t.evaluation, 3, QStringLiteral("s"));
     figure(QStringLiteral("  of it read"), t.read, 3, QStringLiteral("s"));
     figure(QStringLiteral("  of it evaluation"), t.evaluation, 3, QStringLiteral("s"));
+    figure(QStringLiteral("  cpu of the read"), t.readCpu, 3, QStringLiteral("s"));
+    figure(QStringLiteral("  cpu of the evaluation"), t.evaluationCpu, 3, QStringLiteral("s"));
 }
 
 } // namespace

@@ -5,14 +5,13 @@
 #include "errors.h"
 #include "fields.h"
 #include "helpers.h"
+#include "linefields.h"
 #include "numfmt.h"
+#include "samplepass.h"
 #include "texts.h"
 
 #include <algorithm>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <charconv>
 
 namespace lumora {
 
@@ -28,111 +27,6 @@ const QString kDaysRecordedBy = QStringLiteral(" Tage aufgezeichnet durch ");
 // A string counts as producing above this AC power (W).
 constexpr int kProductivePower = 100;
 
-constexpr qsizetype kPrefetchAhead = 16;
-
-// The number of ";" in a text, or -1 when it holds a blank or a quote (the
-// loose rule then needs the general splitter). Eight characters at a time
-// where the CPU allows: every sample is counted on every evaluation.
-qsizetype countSeparators(const char16_t *p, qsizetype n)
-{
-    qsizetype count = 0;
-    qsizetype k = 0;
-#if defined(__SSE2__)
-    const __m128i separator = _mm_set1_epi16(short(u';'));
-    const __m128i quote = _mm_set1_epi16(short(u'"'));
-    const __m128i blank = _mm_set1_epi16(short(u' '));
-    const __m128i zero = _mm_setzero_si128();
-    for (; k + 8 <= n; k += 8) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
-        // unsigned c - ' ' saturates to 0 exactly for c <= ' '
-        const __m128i odd = _mm_or_si128(_mm_cmpeq_epi16(a, quote), _mm_cmpeq_epi16(_mm_subs_epu16(a, blank), zero));
-        if (_mm_movemask_epi8(odd) != 0)
-            return -1;
-        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(a, separator)))) / 2;
-    }
-#endif
-    for (; k < n; ++k) {
-        if (p[k] <= u' ' || p[k] == u'"')
-            return -1;
-        if (p[k] == u';')
-            ++count;
-    }
-    return count;
-}
-
-// The fields of a sample or summary line, split with the loose rule (a
-// blank also ends a field). Lines the readers write hold neither blanks nor
-// quotes; for them the loose rule is a plain cut at ";", done here without
-// the general splitter, since the evaluation walks every sample on every read.
-class LineFields {
-public:
-    // Splits a record so that fields 0 .. need-1 can be asked for, and checks
-    // that it has exactly fieldCount fields (at most 16); throws
-    // suite::FieldError otherwise.
-    void splitRecord(QStringView line, int fieldCount, int need)
-    {
-        m_general = false;
-        const qsizetype n = line.size();
-        const char16_t *chars = line.utf16();
-        int count = 0;
-        qsizetype i = 0;
-        if (n > 0) {
-            qsizetype start = 0;
-            for (;; ++i) {
-                const char16_t c = i < n ? chars[i] : u';';
-                if (c == u';') {
-                    m_quick[count++] = QStringView(chars + start, i - start);
-                    if (count >= need || i >= n)
-                        break;
-                    start = i + 1;
-                } else if (c <= u' ' || c == u'"') {
-                    count = -1;
-                    break;
-                }
-            }
-        }
-        if (count == need && i < n) {
-            // The fields after those asked for are only counted.
-            const qsizetype separators = countSeparators(chars + i + 1, n - i - 1);
-            count = separators < 0 ? -1 : int(qMin<qsizetype>(need + 1 + separators, fieldCount + 1));
-        }
-        if (count < 0) {
-            m_general = true;
-            // One field more than the record has tells a broken one; the rest
-            // of a long line is never split.
-            count = int(m_splitter.split(line, fieldCount + 1));
-        }
-        m_count = qMin(count, m_general ? kMaxFields : need);
-        if (count != fieldCount)
-            throw suite::FieldError(QStringLiteral("%1 fields where a record has %2").arg(count).arg(fieldCount));
-    }
-
-    QStringView operator[](int i) const
-    {
-        if (i >= m_count)
-            throw suite::FieldError(QStringLiteral("List index (%1) out of bounds").arg(i));
-        return m_general ? m_splitter.field(i) : m_quick[i];
-    }
-
-private:
-    static constexpr int kMaxFields = 16;
-    suite::FieldSplitter m_splitter{QLatin1Char(';'), suite::SplitRule::Loose};
-    QStringView m_quick[kMaxFields];
-    int m_count = 0;
-    bool m_general = false;
-};
-
-// Characters 6 and 7 of a date, the month, as a number 1 to 12; throws
-// suite::ConversionError otherwise.
-int monthOf(QStringView date)
-{
-    const QStringView text = date.mid(5, 2);
-    const int month = suite::toInt(text);
-    if (month < 1 || month > 12)
-        throw suite::ConversionError(QStringLiteral("\"%1\" is an invalid month").arg(text));
-    return month;
-}
-
 // A broken sample is named by its date and time, which the owner finds in
 // the day view and in the day file it came from; its number in the sample
 // list is a line of no file once several day files were read. Only a line
@@ -145,11 +39,37 @@ QString brokenSample(QStringView line, qsizetype index)
     return kSampleLineBroken + QStringLiteral("Messwert Nr. ") + QString::number(index + 1);
 }
 
-// Two dates lie in the same calendar month. The year counts too: data that
-// resume after a gap of a year or more start a month of their own.
-bool sameMonth(QStringView a, QStringView b)
+// Appends a number in decimal, as QString::number writes it, without a
+// string of its own: the portal lines and the day index are built for every
+// day of the data on every evaluation.
+void appendNumber(QString &text, qint64 value)
 {
-    return a.left(7) == b.left(7);
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(QLatin1String(digits, written.ptr - digits));
+}
+
+// "dd.mm.yy" of a date "YYYY-MM-DD".
+void appendPortalDate(QString &text, QStringView date)
+{
+    text.append(date.mid(8, 2));
+    text.append(u'.');
+    text.append(date.mid(5, 2));
+    text.append(u'.');
+    text.append(date.mid(2, 2));
+}
+
+// A portal line up to its yield: the entry into the file's array, the date
+// and the yield.
+QString portalLineStart(QStringView entry, QStringView date, qint64 yield)
+{
+    QString line;
+    line.reserve(32);
+    line.append(entry);
+    appendPortalDate(line, date);
+    line.append(u'|');
+    appendNumber(line, yield);
+    return line;
 }
 
 double readDecimal(const QString &text)
@@ -177,7 +97,10 @@ bool stringProduces(QStringView voltage)
 
 QStringList sortedDistinct(QStringList list)
 {
-    std::sort(list.begin(), list.end());
+    // The dates of the samples come in order as a rule, and a sorted list
+    // keeps its order under the sort.
+    if (!std::is_sorted(list.cbegin(), list.cend()))
+        std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
     return list;
 }
@@ -236,18 +159,26 @@ double MonthTargetKWh(double specificYieldTarget, int plantPeakPower, const QStr
 
 QString PortalDate(QStringView date)
 {
-    return date.mid(8, 2).toString() + u'.' + date.mid(5, 2).toString() + u'.' + date.mid(2, 2).toString();
+    QString text;
+    text.reserve(8);
+    appendPortalDate(text, date);
+    return text;
 }
 
 QString PortalDayLine(QStringView date, qint64 yield, int peak)
 {
-    return QStringLiteral("da[dx++]=\"") + PortalDate(date) + u'|' + QString::number(yield) + u';'
-           + QString::number(peak) + u'"';
+    QString line = portalLineStart(u"da[dx++]=\"", date, yield);
+    line.append(u';');
+    appendNumber(line, peak);
+    line.append(u'"');
+    return line;
 }
 
 QString PortalMonthLine(QStringView date, qint64 yield)
 {
-    return QStringLiteral("mo[mx++]=\"") + PortalDate(date) + u'|' + QString::number(yield) + u'"';
+    QString line = portalLineStart(u"mo[mx++]=\"", date, yield);
+    line.append(u'"');
+    return line;
 }
 
 ActiveStrings FindActiveStrings(const SampleList &rawData, ReportSink &sink)
@@ -256,7 +187,7 @@ ActiveStrings FindActiveStrings(const SampleList &rawData, ReportSink &sink)
     LineFields fields;
     for (qsizetype i = rawData.size() - 1; i >= 0; --i) {
         try {
-            fields.splitRecord(rawData[i], record::RawFieldCount, record::U_DC_3 + 1);
+            fields.splitRecord(QStringView(rawData[i]), record::RawFieldCount, record::U_DC_3 + 1);
             if (suite::toInt(fields[record::P_AC]) <= kProductivePower)
                 continue;
             // All three voltages are taken before any is applied, so that a
@@ -302,14 +233,14 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
         sink.protocol(QString());
     t.SpecificYieldTarget = readDecimal(settings.specificYieldText);
     const auto targetOf = [&](QStringView date) {
-        return MonthTargetKWh(t.SpecificYieldTarget, t.PlantPeakPower, settings.monthWeights, monthOf(date));
+        return MonthTargetKWh(t.SpecificYieldTarget, t.PlantPeakPower, settings.monthWeights, MonthOfDate(date));
     };
     t.MonthTarget = targetOf(rawData.first());
     const std::optional<double> korrE = ReadYieldCorrection(settings.korrEText);
 
     QStringList portalDays;   // oldest first, turned round at the end
     QStringList portalMonths; // oldest first
-    QString lastDate;
+    QStringView lastDate;     // into DaysHist or RawData, which stay unchanged here
     qint64 monthSum = 0;
     LineFields fields;
 
@@ -325,7 +256,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
                 const qint64 yield = CorrectedDayYield(suite::toInt(fields[record::HistYield]), korrE);
                 // The month closes only once the line is known to be good, so
                 // a broken line cannot close the same month twice.
-                if (!lastDate.isEmpty() && !sameMonth(lastDate, line)) {
+                if (!lastDate.isEmpty() && !SameMonth(lastDate, line)) {
                     const double target = targetOf(line);
                     portalMonths.append(PortalMonthLine(lastDate, monthSum));
                     t.MonthTarget = target;
@@ -336,7 +267,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
                 t.BestDayYield = qMax(t.BestDayYield, yield);
                 t.TotalYield += yield;
                 monthSum += yield;
-                lastDate = line.left(10);
+                lastDate = QStringView(line).left(10);
             } catch (const suite::Error &) {
                 sink.reportError(kHistLineBroken + QString::number(i + 1));
             }
@@ -345,73 +276,69 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     if (lastDate.isEmpty())
         t.DayCount = 1;
 
-    // Samples.
+    // Samples: their scan runs on all cores; the days it found are closed
+    // here in their order, and the messages go out in the order of the
+    // samples that cause them.
     model.DayIndex.clear();
-    QStringList dates;
+    const SampleScan scan = ScanSamples(rawData, lastDate);
+    t.PeakPowerMax = qMax(t.PeakPowerMax, scan.peakPowerMax);
+    t.BestDayYield = qMax(t.BestDayYield, scan.bestEnergy);
+    qsizetype nextBroken = 0;
+    const auto reportBrokenBefore = [&](qsizetype index) {
+        for (; nextBroken < scan.broken.size() && scan.broken[nextBroken] < index; ++nextBroken) {
+            const qsizetype i = scan.broken[nextBroken];
+            sink.reportError(brokenSample(QStringView(rawData[i]), i));
+        }
+    };
     qint64 dayEnergy = 0;
     int dayPeak = 0;
     int monthDays = 1;
-    for (qsizetype i = 0; i < rawData.size(); ++i) {
-        const QStringView line = rawData[i];
-        // The lines lie scattered on the heap and the walk over each is too
-        // long for the processor to reach the next line by itself.
-        if (i + kPrefetchAhead < rawData.size()) {
-            const QChar *ahead = rawData[i + kPrefetchAhead].constData();
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 32); // E_DAY may end in the next cache line
-        }
-        const QStringView date = QStringView(line).left(10);
-        // The day selector offers the date even when the line is broken.
-        if (dates.isEmpty() || dates.last() != date)
-            dates.append(date.toString());
-        try {
-            fields.splitRecord(line, record::RawFieldCount, record::E_DAY + 1);
-            const int power = suite::toInt(fields[record::P_AC]);
-            const int energy = suite::toInt(fields[record::E_DAY]);
-            t.PeakPowerMax = qMax(t.PeakPowerMax, power);
-            if (date != lastDate) {
-                if (!lastDate.isEmpty()) {
-                    const bool newMonth = !sameMonth(lastDate, date);
-                    // Taken before the day closes: a date whose month is no
-                    // number then leaves the open day as it is.
-                    const double target = newMonth ? targetOf(date) : 0.0;
-                    const qint64 yield = CorrectedDayYield(dayEnergy, korrE);
-                    monthSum += yield;
-                    t.TotalYield += yield;
-                    if (yield > 1)
-                        portalDays.append(PortalDayLine(lastDate, yield, dayPeak));
-                    if (newMonth) {
-                        const int year = suite::toIntDef(QStringView(lastDate).left(4), 0);
-                        const int month = suite::toIntDef(QStringView(lastDate).mid(5, 2), 0);
-                        if (month >= 1 && month <= 12 && monthDays == suite::daysInMonth(year, month))
-                            t.LastFullMonthYield = monthSum;
-                        portalMonths.append(PortalMonthLine(lastDate, monthSum));
-                        t.MonthTarget = target;
-                        if (logTargets)
-                            sink.protocol(sollLine(date, t.MonthTarget));
-                        monthSum = 0;
-                        monthDays = 0;
-                    }
-                    ++t.DayCount;
-                    ++monthDays;
-                    dayEnergy = 0;
-                    dayPeak = 0;
+    for (const SampleDay &day : scan.days) {
+        reportBrokenBefore(day.first);
+        if (!day.continuesOpenDay) {
+            const QStringView date = day.date.view();
+            if (!lastDate.isEmpty()) {
+                const bool newMonth = !SameMonth(lastDate, date);
+                // The scan let no day of a month that is no number open.
+                const double target = newMonth ? targetOf(date) : 0.0;
+                const qint64 yield = CorrectedDayYield(dayEnergy, korrE);
+                monthSum += yield;
+                t.TotalYield += yield;
+                if (yield > 1)
+                    portalDays.append(PortalDayLine(lastDate, yield, dayPeak));
+                if (newMonth) {
+                    const int year = suite::toIntDef(lastDate.left(4), 0);
+                    const int month = suite::toIntDef(lastDate.mid(5, 2), 0);
+                    if (month >= 1 && month <= 12 && monthDays == suite::daysInMonth(year, month))
+                        t.LastFullMonthYield = monthSum;
+                    portalMonths.append(PortalMonthLine(lastDate, monthSum));
+                    t.MonthTarget = target;
+                    if (logTargets)
+                        sink.protocol(sollLine(date, t.MonthTarget));
+                    monthSum = 0;
+                    monthDays = 0;
                 }
-                lastDate = date.toString();
-                model.DayIndex.append(lastDate + QString::number(i));
+                ++t.DayCount;
+                ++monthDays;
+                dayEnergy = 0;
+                dayPeak = 0;
             }
-            dayPeak = qMax(dayPeak, power);
-            t.BestDayYield = qMax<qint64>(t.BestDayYield, energy);
-            dayEnergy = qMax<qint64>(dayEnergy, energy);
-        } catch (const suite::Error &) {
-            sink.reportError(brokenSample(line, i));
+            lastDate = date;
+            QString entry;
+            entry.reserve(date.size() + 10);
+            entry.append(date);
+            appendNumber(entry, day.first);
+            model.DayIndex.append(entry);
         }
+        dayPeak = qMax(dayPeak, day.peak);
+        dayEnergy = qMax(dayEnergy, day.energy);
     }
+    reportBrokenBefore(rawData.size());
     if (logTargets)
         sink.protocol(QString());
 
     // The last day stays open after the pass.
-    const int lastYear = suite::toIntDef(QStringView(lastDate).left(4), 0);
+    const int lastYear = suite::toIntDef(lastDate.left(4), 0);
     t.DaysInLastYear = suite::isLeapYear(lastYear) ? 366 : 365;
     t.LastDayYield = CorrectedDayYield(dayEnergy, korrE);
     t.LastDayPeak = dayPeak;
@@ -423,7 +350,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     std::reverse(portalMonths.begin(), portalMonths.end());
     result.portalDayLines = std::move(portalDays);
     result.portalMonthLines = std::move(portalMonths);
-    result.lastDate = lastDate;
+    result.lastDate = lastDate.toString();
     result.lastSampleTime = rawData.last().mid(11, 5).toString();
 
     // A plant without a peak power has no per-kWp figures.
@@ -432,7 +359,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     if (hooks.afterPasses)
         hooks.afterPasses(result);
 
-    result.dayKeys = sortedDistinct(dates);
+    result.dayKeys = sortedDistinct(scan.dates);
     result.monthKeys = prefixKeys(daysHist, result.dayKeys, 7);
     result.yearKeys = prefixKeys(daysHist, result.dayKeys, 4);
     result.shownDay = result.dayKeys.isEmpty() ? QString() : result.dayKeys.last();

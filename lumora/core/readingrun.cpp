@@ -5,10 +5,12 @@
 #include "texts.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace lumora {
 
@@ -66,6 +68,29 @@ void readIntoPlainList(ReaderFunction reader, const QStringList &files, SampleLi
     rawData.append(SampleList(lines));
 }
 
+// A file name with what sorts it without regard to case. Day file names are
+// plain ASCII, where that order is the order of the names in lower case;
+// it is taken once per name instead of in every comparison of the sort.
+struct SortName {
+    explicit SortName(const QString &n) : name(n)
+    {
+        ascii = std::all_of(n.cbegin(), n.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii)
+            lower = n.toLatin1().toLower();
+    }
+
+    int compareWithoutCase(const SortName &other) const
+    {
+        if (ascii && other.ascii)
+            return lower.compare(other.lower);
+        return QString::compare(name, other.name, Qt::CaseInsensitive);
+    }
+
+    QString name;
+    QByteArray lower; // the name in lower case, when it is ASCII
+    bool ascii = false;
+};
+
 } // namespace
 
 QStringList FindDayFiles(const QString &directory, const QString &filter)
@@ -79,22 +104,37 @@ QStringList FindDayFiles(const QString &directory, const QString &filter)
     if (!dir.exists() || mask.matchesAll())
         return {};
 
-    QStringList found;
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    // The names alone, as the directory lists them: a list of file
+    // information objects costs several times the walk itself on a
+    // directory of thousands of day files.
+    QStringList names;
+    QDirIterator entries(directory, QDir::Files | QDir::Hidden);
+    while (entries.hasNext()) {
+        entries.next();
+        names.append(entries.fileName());
+    }
     QSet<QString> folded;
-    for (const QString &name : names)
+    folded.reserve(names.size());
+    for (const QString &name : std::as_const(names))
         folded.insert(name.toCaseFolded());
-    for (const QString &name : names) {
+    std::vector<SortName> selected;
+    for (const QString &name : std::as_const(names)) {
         // A day file whose archived copy stands beside it was fetched again
         // from a server that still lists it under its old name: its day is
         // summarised already and must not count twice.
         if (mask.matches(name) && !folded.contains((kArchivedPrefix + name).toCaseFolded()))
-            found.append(dir.absoluteFilePath(name));
+            selected.push_back(SortName(name));
     }
-    std::stable_sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
+    // The paths share the directory's part, so the names sort as the paths
+    // would: without regard to case, names equal but for case in plain order.
+    std::stable_sort(selected.begin(), selected.end(), [](const SortName &a, const SortName &b) {
+        const int c = a.compareWithoutCase(b);
+        return c != 0 ? c < 0 : a.name < b.name;
     });
+    QStringList found;
+    found.reserve(qsizetype(selected.size()));
+    for (const SortName &entry : selected)
+        found.append(dir.absoluteFilePath(entry.name));
     return found;
 }
 

@@ -453,3 +453,39 @@ TEST(Evaluation, LooseFieldsInSampleLines)
     EXPECT_EQ(r.strings.count, 1);
     EXPECT_EQ(r.strings.zeroPeak, (std::array<bool, 3>{false, true, true}));
 }
+
+// The window shows broken samples and month targets in one protocol: they
+// come in the order of the samples that cause them.
+TEST(Evaluation, MessagesInTheOrderOfTheSamples)
+{
+    struct InterleavingSink : RecordingSink {
+        void protocol(const QString &line) override
+        {
+            RecordingSink::protocol(line);
+            events.append(line);
+        }
+        void reportError(const QString &message) override
+        {
+            RecordingSink::reportError(message);
+            events.append(message);
+        }
+        QStringList events;
+    };
+    DataModel model;
+    model.RawData = {sample("2024-06-29", "12:00", 3000, 5000), QStringLiteral("2024-06-30;12:00;3000"),
+                     sample("2024-07-01", "12:00", 3000, 5000), QStringLiteral("garbage"),
+                     sample("2024-08-01", "12:00", 3000, 5000), QStringLiteral("2024-08-01;13:00;x")};
+    InterleavingSink sink;
+    EvaluateAndPublish(model, plantSettings(), sink);
+    sink.takeErrors();
+    // The search for the active strings meets the broken last sample first.
+    const QStringList expected{"Datei defekt",
+                               QString(),
+                               "(2) Eingabedatei defekt, Messwert vom 2024-06-30 12:00",
+                               "Soll 2024-07: 552.500kWh",
+                               "(2) Eingabedatei defekt, Messwert Nr. 4",
+                               "Soll 2024-08: 510.000kWh",
+                               "(2) Eingabedatei defekt, Messwert vom 2024-08-01 13:00",
+                               QString()};
+    EXPECT_EQ(sink.events.join(u'|').toStdString(), expected.join(u'|').toStdString());
+}

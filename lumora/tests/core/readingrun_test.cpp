@@ -114,6 +114,34 @@ TEST(FindDayFiles, SelectsByFilterAndSortsWithoutRegardToCase)
     }
 }
 
+// What counts as a file of the directory: hidden files and links to files
+// do, links to folders and links that lead nowhere do not. Names that differ
+// only in case keep a fixed order, whatever their letters.
+TEST(FindDayFiles, HiddenFilesLinksAndNamesEqualButForCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir d(dir.path());
+    // The Kelvin sign is a "k" without regard to case.
+    for (const char *name : {"plant-b", "PLANT-B", "Plant-b", ".plant-a", "plant-c", "plant-\u00C41", "plant-a2",
+                             "plant-\u00E40", "plant-\u212A", "plant-k"}) {
+        QFile f(d.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(d.mkdir(QStringLiteral("plant-folder")));
+    ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("plant-c")), d.filePath(QStringLiteral("plant-d"))));
+    ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("plant-folder")), d.filePath(QStringLiteral("plant-e"))));
+    ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("missing")), d.filePath(QStringLiteral("plant-f"))));
+
+    QStringList expected;
+    for (const char *name : {"plant-a2", "PLANT-B", "Plant-b", "plant-b", "plant-c", "plant-d", "plant-k",
+                             "plant-\u212A", "plant-\u00E40", "plant-\u00C41"})
+        expected.append(d.filePath(QString::fromUtf8(name)));
+    EXPECT_EQ(FindDayFiles(dir.path(), QStringLiteral("plant-*")), expected);
+    EXPECT_EQ(FindDayFiles(dir.path(), QStringLiteral(".plant-*")),
+              QStringList{d.filePath(QStringLiteral(".plant-a"))});
+}
+
 TEST_F(ReadingRunTest, NothingFoundShowsTheMessageAndLeavesTheListsAlone)
 {
     model.RawData = {QStringLiteral("old sample")};
