@@ -163,4 +163,23 @@ void walkDays(const DataModel &model, int fieldCount, OnSummary onSummary, Take 
         std::rethrow_exception(samples.failure);
 }
 
+// Walks the samples' days for the views that sum yields by runs of their
+// own: enter(date) runs for every day in order, then takeYield(max) with the
+// day's largest E_DAY. A line that does not convert has its date entered, as
+// a walk of the whole list enters a line's date before it reads the line,
+// and then ends the walk with its error.
+template <class Accept, class Enter, class TakeYield>
+void walkDayYields(const DataModel &model, Accept accept, Enter enter, TakeYield takeYield)
+{
+    const SampleDays<EnergyDay> samples = collectDays<EnergyDay>(model, EnergyDay::kFields, accept, EnergyDay::take);
+    for (const SampleDay<EnergyDay> &day : samples.days) {
+        enter(day.date);
+        takeYield(day.values.max);
+    }
+    if (samples.failure) {
+        enter(samples.failedDate);
+        std::rethrow_exception(samples.failure);
+    }
+}
+
 } // namespace lumora::stat

@@ -124,17 +124,7 @@ void DrawSpecificYield(const DataModel &model, const StatisticsInput &input, Sta
         enterDay(date);
         dayMax = 0;
     };
-    const stat::SampleDays<stat::EnergyDay> samples =
-        stat::collectDays<stat::EnergyDay>(model, stat::EnergyDay::kFields, stat::anySample, stat::EnergyDay::take);
-    for (const stat::SampleDay<stat::EnergyDay> &day : samples.days) {
-        enterSampleDay(day.date);
-        dayMax = std::max(dayMax, day.values.max);
-    }
-    if (samples.failure) {
-        // The failed line's date was entered before the line was read.
-        enterSampleDay(samples.failedDate);
-        std::rethrow_exception(samples.failure);
-    }
+    stat::walkDayYields(model, stat::anySample, enterSampleDay, [&](qint64 y) { dayMax = std::max(dayMax, y); });
     // The last month is never finished, so the last year is never complete.
     sum += CorrectedDayYield(dayMax, korrE);
     if (!previous.isEmpty())
@@ -223,18 +213,9 @@ void DrawMonthComparison(const DataModel &model, const StatisticsInput &input, S
         current = date;
         dayMax = 0;
     };
-    const stat::SampleDays<stat::EnergyDay> samples = stat::collectDays<stat::EnergyDay>(
-        model, stat::EnergyDay::kFields, [&month](QStringView line) { return line.mid(5, 2) == month; },
-        stat::EnergyDay::take);
-    for (const stat::SampleDay<stat::EnergyDay> &day : samples.days) {
-        enterRun(day.date);
-        dayMax = std::max(dayMax, day.values.max);
-    }
-    if (samples.failure) {
-        // The failed line's date was entered before the line was read.
-        enterRun(samples.failedDate);
-        std::rethrow_exception(samples.failure);
-    }
+    stat::walkDayYields(
+        model, [&month](QStringView line) { return line.mid(5, 2) == month; }, enterRun,
+        [&](qint64 y) { dayMax = std::max(dayMax, y); });
     if (!current.isEmpty())
         addDay(current, CorrectedDayYield(dayMax, korrE));
     if (!year.isEmpty())
