@@ -189,7 +189,13 @@ void ComparisonPage::refresh()
 
     GraphPoints points(*m_leftData, *m_rightData, m_leftData->points(), m_rightData->points(),
                        CompareDrawsTimeOfDay(in.period));
+    // A drawing that ends in an error leaves no half-filled lines.
+    auto emptyOnError = qScopeGuard([this] {
+        m_leftData->clear();
+        m_rightData->clear();
+    });
     const ComparisonResult r = ComputeComparisonPoints(m_form.Model, in, points);
+    emptyOnError.dismiss();
     points.sortByKey();
     applyResult(r);
 }
