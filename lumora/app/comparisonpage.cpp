@@ -88,8 +88,7 @@ public:
     }
     void point(CompareSide side, qsizetype index, double x, double value) override
     {
-        m_points[int(side)][index] =
-            QCPGraphData(m_timeOfDay ? timeOfDayKey(x) : ChartKit::dateTimeKey(x), value);
+        m_points[int(side)][index] = QCPGraphData(m_timeOfDay ? timeOfDayKey(x) : ChartKit::dateTimeKey(x), value);
     }
 
     // Points come in the order of the samples, which is the time order but

@@ -356,8 +356,7 @@ ComparisonResult ComputeComparisonChart(const DataModel &model, const Comparison
     return r;
 }
 
-ComparisonResult ComputeComparisonPoints(const DataModel &model, const ComparisonInput &in,
-                                         ComparisonPointSink &sink)
+ComparisonResult ComputeComparisonPoints(const DataModel &model, const ComparisonInput &in, ComparisonPointSink &sink)
 {
     ComparisonResult r;
     Drawing d{in};
@@ -415,9 +414,8 @@ ComparisonResult ComputeComparisonPoints(const DataModel &model, const Compariso
         qsizetype *points = parts[size_t(p)].points;
         forEachDrawnLine(d, raw, start + begin, start + end, [&](QStringView line, bool inLeft, bool inRight) {
             try {
-                reader.read<false>(line, inLeft, inRight, [points](CompareSide side, double, double) {
-                    ++points[int(side)];
-                });
+                reader.read<false>(line, inLeft, inRight,
+                                   [points](CompareSide side, double, double) { ++points[int(side)]; });
             } catch (const suite::Error &) {
                 // reported by the second pass
             }

@@ -130,8 +130,7 @@ QList<StatBar> barsOfCounts(const std::vector<ValueCount> &counts, int divisor)
     QList<StatBar> bars;
     for (const ValueCount &c : counts) {
         if (c.value != 0)
-            bars.append(
-                StatBar{divisor == 1 ? double(c.value) : double(c.value) / divisor, double(c.count), {}, {}});
+            bars.append(StatBar{divisor == 1 ? double(c.value) : double(c.value) / divisor, double(c.count), {}, {}});
     }
     return bars;
 }

@@ -50,9 +50,8 @@ void DrawDailyYields(const DataModel &model, const StatisticsInput &input, Stati
         [&](const StatFields &fields, const QString &line) {
             addDay(stat::lineDate(line), CorrectedDayYield(fields.number(HistYield), korrE));
         },
-        stat::EnergyDay::take, [&](QStringView date, const stat::EnergyDay &day) {
-            addDay(date, CorrectedDayYield(day.max, korrE));
-        });
+        stat::EnergyDay::take,
+        [&](QStringView date, const stat::EnergyDay &day) { addDay(date, CorrectedDayYield(day.max, korrE)); });
 
     out.resultLine = QStringLiteral("Höchster ") + res::rstagertr + QStringLiteral(": ")
                      + suite::formatGeneral(best / 1000.0) + QStringLiteral("kWh") + res::rsam + StatDayText(bestDay);

@@ -171,7 +171,8 @@ void expectSame(const ComparisonResult &a, const ComparisonResult &b)
 TEST(ViewParts, StatisticsAreTheSameHoweverTheSamplesAreCut)
 {
     DataModel m;
-    m.DaysHist = {QStringLiteral("2022-11-30;3900;15000;06:00;20:00"), QStringLiteral("2022-12-20;4300;9000;7:05;12:00")};
+    m.DaysHist = {QStringLiteral("2022-11-30;3900;15000;06:00;20:00"),
+                  QStringLiteral("2022-12-20;4300;9000;7:05;12:00")};
     m.RawData = plant();
     expectCutsChangeNothing(m, 3);
 }
@@ -229,8 +230,9 @@ TEST(ViewParts, ComparisonIsTheSameHoweverTheSamplesAreCut)
             {ComparePeriod::Day, CompareQuantity::P_AC, CompareQuantity::P_AC, "2023-06-29", "2023-01-08", false},
         };
         for (const Case &c : cases) {
-            SCOPED_TRACE(testing::Message() << lines.size() << " lines from " << lines.first().toStdString() << ", period " << int(c.period) << ", left "
-                                            << int(c.left) << ", right " << int(c.right));
+            SCOPED_TRACE(testing::Message()
+                         << lines.size() << " lines from " << lines.first().toStdString() << ", period "
+                         << int(c.period) << ", left " << int(c.left) << ", right " << int(c.right));
             ComparisonInput in;
             in.period = int(c.period);
             in.left = int(c.left);
