@@ -21,24 +21,50 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 using namespace bench;
 
 namespace {
 
+// Median wall-clock and CPU time of `runs` calls, in milliseconds. The CPU
+// time counts every thread of the process, so on a busy machine it shows
+// the work done where the wall-clock time also counts the waits for a core.
+struct Times {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+template <typename F>
+Times medianTimes(int runs, F &&redraw)
+{
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < runs; ++i) {
+        Stopwatch watch;
+        redraw();
+        wall.push_back(watch.seconds() * 1000.0);
+        cpu.push_back(watch.cpuSeconds() * 1000.0);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
 // Median wall-clock time of `runs` calls, in milliseconds.
 template <typename F>
 double medianMs(int runs, F &&redraw)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        Stopwatch watch;
-        redraw();
-        times.push_back(watch.seconds() * 1000.0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return medianTimes(runs, std::forward<F>(redraw)).wallMs;
+}
+
+// A redraw's median wall-clock time, and its CPU time on the next line.
+template <typename F>
+void timedFigure(const QString &label, int runs, int decimals, F &&redraw)
+{
+    const Times t = medianTimes(runs, std::forward<F>(redraw));
+    figure(label, t.wallMs, decimals, QStringLiteral("ms"));
+    figure(QStringLiteral("  cpu"), t.cpuMs, decimals, QStringLiteral("ms"));
 }
 
 void readAndEvaluate(TForm1 &form, const QString &dir, const QString &filter)
@@ -90,8 +116,7 @@ void statisticsViews(TForm1 &form)
     form.ui->TrackBar1->setValue(2); // the histogram step as the settings' default has it
     for (int view = 0; view < lumora::kStatViewCount; ++view) {
         form.ui->rgAuswertung->setItemIndex(view); // redraws once
-        figure(QStringLiteral("statistics redraw, view %1").arg(view), medianMs(5, [&] { form.DrawStatistics(); }), 2,
-               QStringLiteral("ms"));
+        timedFigure(QStringLiteral("statistics redraw, view %1").arg(view), 5, 2, [&] { form.DrawStatistics(); });
     }
 }
 
@@ -104,11 +129,9 @@ void comparisonView(TForm1 &form)
     ui.RadioGroup4->setItemIndex(0);
     ui.RadioGroup5->setItemIndex(3);
     ui.RadioGroup3->setItemIndex(3);
-    figure(QStringLiteral("comparison redraw, all"), medianMs(5, [&] { form.DrawComparisonChart(); }), 1,
-           QStringLiteral("ms"));
+    timedFigure(QStringLiteral("comparison redraw, all"), 5, 1, [&] { form.DrawComparisonChart(); });
     ui.RadioGroup3->setItemIndex(2); // the years, the newest shown
-    figure(QStringLiteral("comparison redraw, year"), medianMs(5, [&] { form.DrawComparisonChart(); }), 1,
-           QStringLiteral("ms"));
+    timedFigure(QStringLiteral("comparison redraw, year"), 5, 1, [&] { form.DrawComparisonChart(); });
 }
 
 } // namespace

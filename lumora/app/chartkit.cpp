@@ -119,11 +119,17 @@ void ColoredBars::draw(QCPPainter *painter)
         return;
     applyDefaultAntialiasingHint(painter);
     const auto first = mDataContainer->constBegin();
+    // One brush for a run of bars of one colour: the painter takes the brush
+    // it already holds at no cost, while a new brush, even of the same
+    // colour, has it prepare its filling anew for every bar.
+    QBrush brush;
     for (auto it = begin; it != end; ++it) {
         const qsizetype i = it - first;
         const QColor fill = i < m_bars.size() && m_bars[i].color.isValid() ? m_bars[i].color : mBrush.color();
         painter->setPen(mPen);
-        painter->setBrush(fill);
+        if (brush.style() != Qt::SolidPattern || brush.color() != fill)
+            brush = QBrush(fill);
+        painter->setBrush(brush);
         painter->drawRect(getBarRect(it->key, it->value));
     }
     if (!m_marksVisible)

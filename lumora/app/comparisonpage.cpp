@@ -57,18 +57,69 @@ double timeOfDayKey(double dayFraction)
     return std::round(ChartKit::timeOfDayKey(dayFraction) * 1000.0) / 1000.0;
 }
 
-void fillGraph(QCPGraph *graph, const QList<QPointF> &points, bool timeOfDay)
-{
-    QVector<QCPGraphData> data;
-    data.reserve(points.size());
-    for (const QPointF &p : points)
-        data.append(QCPGraphData(timeOfDay ? timeOfDayKey(p.x()) : ChartKit::dateTimeKey(p.x()), p.y()));
+} // namespace
+
+// A line's points as the chart keeps them, open to be filled in place: a
+// drawing writes into the list that the drawing before it left. Memory the
+// process already uses is filled far faster than fresh memory, which the
+// system hands out a page at a time on first touch.
+class ComparisonPage::GraphData : public QCPGraphDataContainer {
+public:
+    QVector<QCPGraphData> &points() { return mData; }
+};
+
+namespace {
+
+// Puts the points of a drawing straight into the two lines' own lists, with
+// their keys as the chart counts them; the points come from several threads
+// at once.
+class GraphPoints : public ComparisonPointSink {
+public:
+    GraphPoints(QCPGraphDataContainer &left, QCPGraphDataContainer &right, QVector<QCPGraphData> &leftPoints,
+                QVector<QCPGraphData> &rightPoints, bool timeOfDay)
+        : m_containers{&left, &right}, m_lists{&leftPoints, &rightPoints}, m_timeOfDay(timeOfDay)
+    {
+    }
+
+    void resize(qsizetype left, qsizetype right) override
+    {
+        m_points[0] = take(0, left);
+        m_points[1] = take(1, right);
+    }
+    void point(CompareSide side, qsizetype index, double x, double value) override
+    {
+        m_points[int(side)][index] = QCPGraphData(m_timeOfDay ? timeOfDayKey(x) : ChartKit::dateTimeKey(x), value);
+    }
+
     // Points come in the order of the samples, which is the time order but
-    // for day files read out of order; only then must the chart sort them.
-    const bool sorted = std::is_sorted(data.cbegin(), data.cend(),
-                                       [](const QCPGraphData &a, const QCPGraphData &b) { return a.key < b.key; });
-    graph->data()->set(data, sorted);
-}
+    // for day files read out of order; only then are they sorted, as the
+    // chart sorts the points it is given.
+    void sortByKey()
+    {
+        for (QVector<QCPGraphData> *points : m_lists) {
+            const auto byKey = qcpLessThanSortKey<QCPGraphData>;
+            if (!std::is_sorted(points->cbegin(), points->cend(), byKey))
+                std::sort(points->begin(), points->end(), byKey);
+        }
+    }
+
+private:
+    QCPGraphData *take(int side, qsizetype count)
+    {
+        m_containers[side]->clear();
+        QVector<QCPGraphData> &points = *m_lists[side];
+        // A list far larger than the drawing needs is given back.
+        if (count < points.capacity() / 2)
+            points = QVector<QCPGraphData>();
+        points.resize(count);
+        return points.data();
+    }
+
+    QCPGraphDataContainer *m_containers[2];
+    QVector<QCPGraphData> *m_lists[2];
+    bool m_timeOfDay;
+    QCPGraphData *m_points[2] = {nullptr, nullptr};
+};
 
 } // namespace
 
@@ -78,6 +129,10 @@ ComparisonPage::ComparisonPage(TForm1 &form) : m_form(form)
     m_kit = new ChartKit(plot);
     m_left = m_kit->addLine(leftColour(m_form), 1);
     m_right = m_kit->addLine(rightColour(m_form), 1, plot->yAxis2);
+    m_leftData = QSharedPointer<GraphData>::create();
+    m_rightData = QSharedPointer<GraphData>::create();
+    m_left->setData(m_leftData);
+    m_right->setData(m_rightData);
     plot->yAxis2->setVisible(true);
     plot->yAxis2->setTickLabels(true);
     plot->yAxis2->grid()->setVisible(false);
@@ -131,7 +186,16 @@ void ComparisonPage::refresh()
     plot->yAxis2->setLabel(CompareAxisTitle(in.right));
     const auto showExtent = qScopeGuard([this] { m_kit->resetZoom(); });
 
-    const ComparisonResult r = ComputeComparisonChart(m_form.Model, in);
+    GraphPoints points(*m_leftData, *m_rightData, m_leftData->points(), m_rightData->points(),
+                       CompareDrawsTimeOfDay(in.period));
+    // A drawing that ends in an error leaves no half-filled lines.
+    auto emptyOnError = qScopeGuard([this] {
+        m_leftData->clear();
+        m_rightData->clear();
+    });
+    const ComparisonResult r = ComputeComparisonPoints(m_form.Model, in, points);
+    emptyOnError.dismiss();
+    points.sortByKey();
     applyResult(r);
 }
 
@@ -143,8 +207,6 @@ void ComparisonPage::applyResult(const ComparisonResult &r)
     else
         m_kit->setDateTimeSpanAxis(plot->xAxis);
     plot->xAxis->setTickLabels(true);
-    fillGraph(m_left, r.left, r.timeOfDay);
-    fillGraph(m_right, r.right, r.timeOfDay);
     m_form.setStatusText(2, r.statusText);
     for (const QString &error : r.errors) {
         m_form.setStatusText(2, error);

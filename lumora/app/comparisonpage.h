@@ -3,6 +3,7 @@
 #include "comparison.h"
 
 #include <QObject>
+#include <QSharedPointer>
 
 class TForm1;
 class QCPGraph;
@@ -48,8 +49,13 @@ private:
     lumora::ComparisonInput gatherInput() const;
     void applyResult(const lumora::ComparisonResult &r);
 
+    class GraphData;
+
     TForm1 &m_form;
     lumora::ChartKit *m_kit = nullptr;
     QCPGraph *m_left = nullptr;
     QCPGraph *m_right = nullptr;
+    // The lines' points, filled in place by every drawing.
+    QSharedPointer<GraphData> m_leftData;
+    QSharedPointer<GraphData> m_rightData;
 };

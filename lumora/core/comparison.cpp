@@ -5,7 +5,9 @@
 #include "errors.h"
 #include "fields.h"
 #include "helpers.h"
+#include "parallel.h"
 #include "texts.h"
+#include "viewparts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,11 @@ int ComparePeriodKeyLength(int period)
     default:
         return 10;
     }
+}
+
+bool CompareDrawsTimeOfDay(int period)
+{
+    return ComparePeriod(period) == ComparePeriod::Day;
 }
 
 QStringList ComparePeriods(const SampleList &rawData, int keyLength)
@@ -194,85 +201,250 @@ double CompareValue(int quantity, const suite::FieldSplitter &fields)
     return 0;
 }
 
+namespace {
+
+// The last field a quantity reads.
+int lastFieldOf(int quantity)
+{
+    switch (Q(quantity)) {
+    case Q::P_AC:
+        return P_AC;
+    case Q::E_DAY:
+        return E_DAY;
+    case Q::T_WR:
+        return T_WR;
+    case Q::U_DC1:
+        return U_DC_1;
+    case Q::I_DC1:
+    case Q::P_DC1:
+        return I_DC_1;
+    case Q::U_DC2:
+        return U_DC_2;
+    case Q::I_DC2:
+    case Q::P_DC2:
+        return I_DC_2;
+    case Q::U_DC3:
+        return U_DC_3;
+    case Q::P_DC:
+    case Q::P_DC_minus_P_AC:
+    case Q::I_DC3:
+    case Q::P_DC3:
+        return I_DC_3;
+    case Q::U_AC:
+        return U_AC;
+    case Q::F_AC:
+        return F_AC;
+    case Q::R_DC:
+        return R_DC;
+    }
+    return Time;
+}
+
+// What a drawing takes from its input, read once before the samples.
+struct Drawing {
+    const ComparisonInput &in;
+    bool hasLeft = false;
+    bool hasRight = false;
+    bool all = false;
+    bool dayMode = false;
+    int keyLength = 10;
+    double leftBound = 0;
+    double rightBound = 0;
+    // Lines are split only as far as the quantities read: a line short of
+    // a field they read fails as it would when split whole.
+    int fieldCount = Time + 1;
+};
+
+// Reads the points of sample lines, one line after the other; one reader
+// per thread.
+class PointReader {
+public:
+    explicit PointReader(const Drawing &d) : m_d(d) {}
+
+    // Hands each point the line gives to emit(side, x, value); a count of
+    // the points leaves out the date-time (x is then 0). Throws suite::Error
+    // for a line that cannot be drawn: a point handed before stands.
+    template <bool withX, class Emit>
+    void read(QStringView line, bool inLeft, bool inRight, Emit &&emit)
+    {
+        m_fields.split(line, m_d.fieldCount);
+        const QStringView date = m_fields.field(Date);
+        const QStringView time = m_fields.field(Time);
+        DateTime x = 0;
+        if constexpr (withX) {
+            // Consecutive lines mostly share their date: it is decoded once
+            // per day.
+            if (date != m_decodedKey) {
+                m_decodedKey = date.toString();
+                m_decodedDate = DecodeDateKey(date);
+            }
+            x = m_decodedDate + SampleTimeOfDay(time);
+            if (m_d.in.noDst)
+                x = RemoveDST(x);
+            if (m_d.dayMode)
+                x -= std::trunc(x);
+        }
+        if (inLeft) {
+            const double v = CompareValue(m_d.in.left, m_fields);
+            if (v > m_d.leftBound)
+                emit(CompareSide::Left, x, v);
+        }
+        if (inRight) {
+            const double v = CompareValue(m_d.in.right, m_fields);
+            if (v > m_d.rightBound)
+                emit(CompareSide::Right, x, v);
+        }
+    }
+
+private:
+    const Drawing &m_d;
+    suite::FieldSplitter m_fields{QLatin1Char(';'), suite::SplitRule::Loose};
+    QString m_decodedKey;
+    DateTime m_decodedDate = 0;
+};
+
+// Calls take(line, inLeft, inRight) for the lines [begin, end) of the list
+// that belong to a chosen period. The pass runs to the end of the list, as
+// a later day file may hold samples of the period, but lines of other
+// periods are not examined.
+template <class Lines, class Take>
+void forEachDrawnLine(const Drawing &d, const Lines &raw, qsizetype begin, qsizetype end, Take &&take)
+{
+    for (qsizetype i = begin; i < end; ++i) {
+        const QStringView line(raw[i]);
+        const QStringView key = line.left(d.keyLength);
+        const bool inLeft = d.hasLeft && (d.all || key == d.in.first);
+        const bool inRight = d.hasRight && (d.all || key == d.in.second);
+        if (inLeft || inRight)
+            take(line, inLeft, inRight);
+    }
+}
+
+// Fills the result's own lists.
+class PointLists : public ComparisonPointSink {
+public:
+    void resize(qsizetype left, qsizetype right) override
+    {
+        m_left.resize(left);
+        m_right.resize(right);
+        m_leftPoints = m_left.data();
+        m_rightPoints = m_right.data();
+    }
+    void point(CompareSide side, qsizetype index, double x, double value) override
+    {
+        (side == CompareSide::Left ? m_leftPoints : m_rightPoints)[index] = QPointF(x, value);
+    }
+    void moveInto(ComparisonResult &r)
+    {
+        r.left = std::move(m_left);
+        r.right = std::move(m_right);
+    }
+
+private:
+    QList<QPointF> m_left, m_right;
+    QPointF *m_leftPoints = nullptr;
+    QPointF *m_rightPoints = nullptr;
+};
+
+} // namespace
+
 ComparisonResult ComputeComparisonChart(const DataModel &model, const ComparisonInput &in)
 {
+    PointLists lists;
+    ComparisonResult r = ComputeComparisonPoints(model, in, lists);
+    lists.moveInto(r);
+    return r;
+}
+
+ComparisonResult ComputeComparisonPoints(const DataModel &model, const ComparisonInput &in, ComparisonPointSink &sink)
+{
     ComparisonResult r;
-    const bool hasLeft = isQuantity(in.left);
-    const bool hasRight = isQuantity(in.right);
+    Drawing d{in};
+    d.hasLeft = isQuantity(in.left);
+    d.hasRight = isQuantity(in.right);
     const ComparePeriod period = ComparePeriod(in.period);
-    const bool all = period == ComparePeriod::All;
-    const bool dayMode = period == ComparePeriod::Day;
+    d.all = period == ComparePeriod::All;
+    d.dayMode = CompareDrawsTimeOfDay(in.period);
 
     r.sharedScale = in.left == in.right;
-    r.timeOfDay = dayMode;
+    r.timeOfDay = d.dayMode;
     r.leftTitle = CompareAxisTitle(in.left);
     r.rightTitle = CompareAxisTitle(in.right);
     // The threshold is read, unguarded, only when a power is drawn.
     int threshold = 0;
-    if ((hasLeft && CompareUsesThreshold(in.left)) || (hasRight && CompareUsesThreshold(in.right)))
+    if ((d.hasLeft && CompareUsesThreshold(in.left)) || (d.hasRight && CompareUsesThreshold(in.right)))
         threshold = suite::toInt(in.powerThreshold);
-    const double leftBound = hasLeft ? CompareLowerBound(in.left, threshold) : 0;
-    const double rightBound = hasRight ? CompareLowerBound(in.right, threshold) : 0;
+    d.leftBound = d.hasLeft ? CompareLowerBound(in.left, threshold) : 0;
+    d.rightBound = d.hasRight ? CompareLowerBound(in.right, threshold) : 0;
+    if (d.hasLeft)
+        d.fieldCount = std::max(d.fieldCount, lastFieldOf(in.left) + 1);
+    if (d.hasRight)
+        d.fieldCount = std::max(d.fieldCount, lastFieldOf(in.right) + 1);
 
     const QString forText = res::rsfor;
-    if (dayMode)
+    if (d.dayMode)
         r.statusText = r.leftTitle + forText + in.first + QStringLiteral(" / ") + r.rightTitle + forText + in.second;
-    else if (all)
+    else if (d.all)
         r.statusText = r.leftTitle + QStringLiteral(" / ") + r.rightTitle;
     else
         r.statusText = r.leftTitle + QStringLiteral(" / ") + r.rightTitle + forText + in.first;
 
-    const SampleList &raw = model.RawData;
-    const int keyLength = ComparePeriodKeyLength(in.period);
-    if (!all) {
+    const auto &raw = model.RawData;
+    d.keyLength = ComparePeriodKeyLength(in.period);
+    if (!d.all) {
         const QString &earlier = QString::compare(in.first, in.second, Qt::CaseSensitive) <= 0 ? in.first : in.second;
         r.firstLine = FindDayIndex(model.DayIndex, earlier);
     }
     const qsizetype start = std::clamp<qsizetype>(r.firstLine, 0, raw.size());
-    if (all) {
-        r.left.reserve(hasLeft ? raw.size() : 0);
-        r.right.reserve(hasRight ? raw.size() : 0);
-    }
 
-    suite::FieldSplitter fields(QLatin1Char(';'), suite::SplitRule::Loose);
-    // Consecutive lines mostly share their date: it is decoded once per day.
-    QString decodedKey;
-    DateTime decodedDate = 0;
-    for (qsizetype i = start; i < raw.size(); ++i) {
-        const QStringView line(raw[i]);
-        const QStringView key = line.left(keyLength);
-        const bool inLeft = hasLeft && (all || key == in.first);
-        const bool inRight = hasRight && (all || key == in.second);
-        // The pass runs to the end of the list, as a later day file may hold
-        // samples of the period, but lines of other periods are not examined.
-        if (!inLeft && !inRight)
-            continue;
-        try {
-            fields.split(line);
-            const QStringView date = fields.field(Date);
-            if (date != decodedKey) {
-                decodedKey = date.toString();
-                decodedDate = DecodeDateKey(date);
+    // Two passes over the same ranges of lines, each range on a thread of
+    // its own: the first counts the points of every range, so that the
+    // second can put each point straight into its place in the lines. The
+    // ranges are cut by the count and the part size alone, so both passes
+    // cut them alike.
+    const qsizetype count = raw.size() - start;
+    const qsizetype partSize = ViewPartSize();
+    struct Part {
+        qsizetype points[2] = {0, 0};
+        QStringList errors;
+    };
+    std::vector<Part> parts(size_t(suite::coreCount()));
+    const int partCount = suite::parallelRanges(count, partSize, [&](int p, qsizetype begin, qsizetype end) {
+        PointReader reader(d);
+        qsizetype *points = parts[size_t(p)].points;
+        forEachDrawnLine(d, raw, start + begin, start + end, [&](QStringView line, bool inLeft, bool inRight) {
+            try {
+                reader.read<false>(line, inLeft, inRight,
+                                   [points](CompareSide side, double, double) { ++points[int(side)]; });
+            } catch (const suite::Error &) {
+                // reported by the second pass
             }
-            DateTime x = decodedDate + SampleTimeOfDay(fields.field(Time));
-            if (in.noDst)
-                x = RemoveDST(x);
-            if (dayMode)
-                x -= std::trunc(x);
-            if (inLeft) {
-                const double v = CompareValue(in.left, fields);
-                if (v > leftBound)
-                    r.left.append(QPointF(x, v));
-            }
-            if (inRight) {
-                const double v = CompareValue(in.right, fields);
-                if (v > rightBound)
-                    r.right.append(QPointF(x, v));
-            }
-        } catch (const suite::Error &e) {
-            r.errors.append(kComparisonLineError + e.message());
+        });
+    });
+    qsizetype total[2] = {0, 0};
+    for (int p = 0; p < partCount; ++p) {
+        for (int side = 0; side < 2; ++side) {
+            const qsizetype n = parts[size_t(p)].points[side];
+            parts[size_t(p)].points[side] = total[side]; // where the part's points begin
+            total[side] += n;
         }
     }
+    sink.resize(total[0], total[1]);
+    suite::parallelRanges(count, partSize, [&](int p, qsizetype begin, qsizetype end) {
+        PointReader reader(d);
+        Part &part = parts[size_t(p)];
+        forEachDrawnLine(d, raw, start + begin, start + end, [&](QStringView line, bool inLeft, bool inRight) {
+            try {
+                reader.read<true>(line, inLeft, inRight, [&](CompareSide side, double x, double v) {
+                    sink.point(side, part.points[int(side)]++, x, v);
+                });
+            } catch (const suite::Error &e) {
+                part.errors.append(kComparisonLineError + e.message());
+            }
+        });
+    });
+    for (int p = 0; p < partCount; ++p)
+        r.errors.append(parts[size_t(p)].errors);
     return r;
 }
 

@@ -50,6 +50,11 @@ inline const QString kComparisonLineError = QStringLiteral("Fehler in SpezAnalys
 // samples, which selects every line.
 int ComparePeriodKeyLength(int period);
 
+// Whether a drawing of the period puts its points at their time of day
+// (the day mode), so that two days share one axis, rather than at their
+// date-time.
+bool CompareDrawsTimeOfDay(int period);
+
 // The distinct date keys of the given length that start the sample lines,
 // ascending, each once.
 QStringList ComparePeriods(const SampleList &rawData, int keyLength);
@@ -101,5 +106,26 @@ struct ComparisonResult {
 // the power threshold is not an integer. A line that cannot be drawn is
 // reported in `errors`, and the pass goes on.
 ComparisonResult ComputeComparisonChart(const DataModel &model, const ComparisonInput &input);
+
+// The two lines of a drawing.
+enum class CompareSide { Left, Right };
+
+// Where a drawing puts its points, so that they can go straight into the
+// chart's own lists. First comes resize() with the number of points of each
+// line; then point() hands every point with its place in its line, in any
+// order and from several threads at once, each place once.
+class ComparisonPointSink {
+public:
+    virtual ~ComparisonPointSink() = default;
+    virtual void resize(qsizetype left, qsizetype right) = 0;
+    virtual void point(CompareSide side, qsizetype index, double x, double value) = 0;
+};
+
+// The drawing of ComputeComparisonChart, with the points handed to `sink`
+// instead of the result's lists (which stay empty). The samples are read on
+// all cores; the points and the errors are those, and in the order, that
+// one pass over the lines gives.
+ComparisonResult ComputeComparisonPoints(const DataModel &model, const ComparisonInput &input,
+                                         ComparisonPointSink &sink);
 
 } // namespace lumora

@@ -92,7 +92,6 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
     // A peak counts as the best only above 1 kW, so that a plant without any
     // production reports no moment of it.
     int overallMax = 1000;
-    int dayMax = 0;
     qint64 sum = 0;
     int bars = 0;
     DateTime best = 0;
@@ -102,9 +101,14 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
         out.bars.append(StatBar{double(bars), value / 1000.0, date.toString(), ColorRole::StatPower});
         sum += value;
     };
-    StatFields f;
-    stat::walkDays(
-        model, f,
+    // A day's peak and the first of its samples that reached it: the one
+    // that becomes the best moment when the peak beats all days before.
+    struct Day {
+        int max = 0;
+        QStringView maxLine;
+    };
+    stat::walkDays<Day>(
+        model, P_AC + 1,
         [&](const StatFields &fields, QStringView line) {
             const int value = fields.number(HistPeak);
             addBar(stat::lineDate(line), value);
@@ -115,18 +119,19 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
                 best = dateOf(line) + (SampleTimeOfDay(fields[HistFirst]) + SampleTimeOfDay(fields[HistLast])) / 2;
             }
         },
-        [&](const StatFields &fields, QStringView line) {
+        [](Day &day, const StatFields &fields, QStringView line) {
             const int p = fields.number(P_AC);
-            if (p > dayMax)
-                dayMax = p;
-            if (p > overallMax) {
-                overallMax = p;
-                best = dateOf(line) + SampleTimeOfDay(QStringView(line).mid(11, 5));
+            if (p > day.max) {
+                day.max = p;
+                day.maxLine = line;
             }
         },
-        [&](QStringView date) {
-            addBar(date, dayMax);
-            dayMax = 0;
+        [&](QStringView date, const Day &day) {
+            addBar(date, day.max);
+            if (day.max > overallMax) {
+                overallMax = day.max;
+                best = dateOf(day.maxLine) + SampleTimeOfDay(day.maxLine.mid(11, 5));
+            }
         });
 
     out.resultLine = suite::formatGeneral(overallMax / 1000.0) + QStringLiteral("kW ") + res::rspeakl + res::rsam
@@ -150,8 +155,6 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
     const int threshold = suite::toInt(input.minPowerText);
     double earliest = 1.0; // 24:00
     double latest = 0;
-    double dayStart = 0;
-    double dayEnd = 0;
     int x = 0;
 
     // A time of the line, in standard time when summer time is to be left
@@ -168,9 +171,19 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
         out.endLine.append(QPointF(x, end));
         out.startLine.append(QPointF(x, start));
     };
-    StatFields f;
-    stat::walkDays(
-        model, f,
+    // A day's start and end, and the earliest start and latest end its
+    // samples showed on the way. The start is the first time above the
+    // threshold other than 00:00, but a first such sample at 00:00 shows a
+    // start of 00:00 on the way.
+    struct Day {
+        bool produced = false;
+        double start = 0;
+        double end = 0;
+        double earliest = 0;
+        double latest = 0;
+    };
+    stat::walkDays<Day>(
+        model, P_AC + 1,
         [&](const StatFields &fields, QStringView) {
             const double end = timeOf(fields, HistLast);
             const double start = timeOf(fields, HistFirst);
@@ -180,25 +193,30 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
                 earliest = start;
             addDay(start, end);
         },
-        [&](const StatFields &fields, QStringView) {
+        [&](Day &day, const StatFields &fields, QStringView) {
             if (fields.number(P_AC) <= threshold)
                 return;
             const double t = timeOf(fields, Time);
-            if (dayStart == 0)
-                dayStart = t;
-            if (dayStart < earliest)
-                earliest = dayStart;
-            if (t > dayEnd)
-                dayEnd = t;
-            if (dayEnd > latest)
-                latest = dayEnd;
+            if (day.start == 0)
+                day.start = t;
+            if (t > day.end)
+                day.end = t;
+            if (!day.produced || day.start < day.earliest)
+                day.earliest = day.start;
+            if (!day.produced || day.end > day.latest)
+                day.latest = day.end;
+            day.produced = true;
         },
-        [&](QStringView) {
+        [&](QStringView, const Day &day) {
+            if (day.produced) {
+                if (day.earliest < earliest)
+                    earliest = day.earliest;
+                if (day.latest > latest)
+                    latest = day.latest;
+            }
             // A day without production is drawn at noon; noon does not count
             // as its start or end.
-            addDay(dayStart == 0 ? 0.5 : dayStart, dayEnd == 0 ? 0.5 : dayEnd);
-            dayStart = 0;
-            dayEnd = 0;
+            addDay(day.start == 0 ? 0.5 : day.start, day.end == 0 ? 0.5 : day.end);
         });
 
     out.resultLine = QStringLiteral("Frühester Beginn: ") + clockText(earliest) + res::rsuhr
@@ -214,15 +232,22 @@ void DrawYieldDuration(const DataModel &model, const StatisticsInput &input, Sta
     out.barOutline = ColorRole::StatYield;
 
     const int threshold = suite::toInt(input.minPowerText);
-    double dayStart = 0;
-    double dayEnd = 0;
     double longest = 0;
     DateTime bestDay = 0;
     int x = 0;
 
-    StatFields f;
-    stat::walkDays(
-        model, f,
+    // A day's start and end, and its longest duration with the end it had
+    // then: the duration only grows, and the first sample that reached the
+    // day's longest is the one that becomes the best when it beats all days
+    // before.
+    struct Day {
+        double start = 0;
+        double end = 0;
+        double longest = 0;
+        double longestEnd = 0;
+    };
+    stat::walkDays<Day>(
+        model, P_AC + 1,
         [&](const StatFields &fields, QStringView line) {
             const double end = SampleTimeOfDay(fields[HistLast]);
             const double start = SampleTimeOfDay(fields[HistFirst]);
@@ -232,23 +257,25 @@ void DrawYieldDuration(const DataModel &model, const StatisticsInput &input, Sta
             }
             out.bars.append(StatBar{double(++x), end - start, {}, {}});
         },
-        [&](const StatFields &fields, QStringView line) {
+        [threshold](Day &day, const StatFields &fields, QStringView) {
             if (fields.number(P_AC) <= threshold)
                 return;
             const double t = SampleTimeOfDay(fields[Time]);
-            if (dayStart == 0)
-                dayStart = t;
-            if (t > dayEnd)
-                dayEnd = t;
-            if (dayEnd - dayStart > longest) {
-                longest = dayEnd - dayStart;
-                bestDay = dateOf(line) + dayEnd;
+            if (day.start == 0)
+                day.start = t;
+            if (t > day.end)
+                day.end = t;
+            if (day.end - day.start > day.longest) {
+                day.longest = day.end - day.start;
+                day.longestEnd = day.end;
             }
         },
-        [&](QStringView) {
-            out.bars.append(StatBar{double(++x), dayEnd - dayStart, {}, {}});
-            dayStart = 0;
-            dayEnd = 0;
+        [&](QStringView date, const Day &day) {
+            if (day.longest > longest) {
+                longest = day.longest;
+                bestDay = dateOf(date) + day.longestEnd;
+            }
+            out.bars.append(StatBar{double(++x), day.end - day.start, {}, {}});
         });
 
     out.resultLine = QStringLiteral("Längste Ertragsdauer: ") + clockText(longest) + QStringLiteral("h") + res::rsam

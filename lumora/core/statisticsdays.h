@@ -7,8 +7,13 @@
 #include "convert.h"
 #include "fields.h"
 #include "model.h"
+#include "parallel.h"
+#include "viewparts.h"
 
 #include <QStringView>
+
+#include <exception>
+#include <vector>
 
 namespace lumora::stat {
 
@@ -17,6 +22,9 @@ namespace lumora::stat {
 class StatFields {
 public:
     void split(QStringView line) { m_fields.split(line); }
+    // Only the first fieldCount fields: the same fields, and the same error
+    // for a field the line lacks, as a whole split gives for them.
+    void split(QStringView line, int fieldCount) { m_fields.split(line, fieldCount); }
     QStringView operator[](int i) const { return m_fields.field(i); }
     int number(int i) const { return suite::toInt(m_fields.field(i)); }
 
@@ -27,36 +35,151 @@ private:
 // The date of a line: its first 10 characters.
 inline QStringView lineDate(QStringView line)
 {
-    return QStringView(line).left(10);
+    return line.left(10);
+}
+
+// A day of samples: its date and what a view took from its samples.
+template <class Day>
+struct SampleDay {
+    QStringView date;
+    Day values{};
+};
+
+// The days of the samples in list order, up to the first line that did not
+// convert: the days closed before that line, the line's error and its date.
+template <class Day>
+struct SampleDays {
+    std::vector<SampleDay<Day>> days;
+    std::exception_ptr failure;
+    QStringView failedDate;
+};
+
+// A day's yield as its samples give it: the largest E_DAY, or 0.
+struct EnergyDay {
+    static constexpr int kFields = record::E_DAY + 1;
+    qint64 max = 0;
+
+    static void take(EnergyDay &day, const StatFields &fields, QStringView)
+    {
+        const int energy = fields.number(record::E_DAY);
+        if (energy > day.max)
+            day.max = energy;
+    }
+};
+
+// Every line of the whole sample list is taken by the views.
+inline bool anySample(QStringView)
+{
+    return true;
+}
+
+// The first line at or after `i` whose date differs from the line before it
+// (or the list's end): where a range of whole days begins.
+template <class Lines>
+qsizetype dayStartFrom(const Lines &raw, qsizetype i)
+{
+    while (i > 0 && i < raw.size() && lineDate(QStringView(raw[i])) == lineDate(QStringView(raw[i - 1])))
+        ++i;
+    return i;
+}
+
+// Gathers the days of the samples on all cores. A day is a run of
+// consecutive accepted lines of one date; lines that `accept` refuses are
+// passed over and neither end nor open a day. take(day, fields, line) takes
+// one accepted line, split into its first fieldCount fields, into its day's
+// values; it runs on several threads at once and touches nothing but the day
+// it is given.
+//
+// The list is cut into ranges of whole days (a range begins where the date
+// changes), one per thread, and the ranges' days are joined in list order,
+// so that every day is one that the walk of the whole list on one thread
+// finds. Only where refused lines stand between two runs of one date can the
+// same date end one range and begin the next: the caller joins such
+// neighbours, as the walk of the whole list would have kept one day. A line
+// that does not convert ends its range; the days closed before it stand and
+// the ranges after it are dropped.
+template <class Day, class Accept, class Take>
+SampleDays<Day> collectDays(const DataModel &model, int fieldCount, Accept accept, Take take)
+{
+    const auto &raw = model.RawData;
+    std::vector<SampleDays<Day>> parts(size_t(suite::coreCount()));
+    const int partCount = suite::parallelRanges(raw.size(), ViewPartSize(), [&](int p, qsizetype begin, qsizetype end) {
+        SampleDays<Day> &part = parts[size_t(p)];
+        StatFields fields;
+        for (qsizetype i = dayStartFrom(raw, begin), last = dayStartFrom(raw, end); i < last; ++i) {
+            const QStringView line(raw[i]);
+            if (!accept(line))
+                continue;
+            const QStringView date = lineDate(line);
+            if (part.days.empty() || part.days.back().date != date)
+                part.days.push_back(SampleDay<Day>{date, Day{}});
+            try {
+                fields.split(line, fieldCount);
+                take(part.days.back().values, fields, line);
+            } catch (...) {
+                // The day of the failed line is not closed: it is not drawn.
+                part.days.pop_back();
+                part.failure = std::current_exception();
+                part.failedDate = date;
+                return;
+            }
+        }
+    });
+    SampleDays<Day> all;
+    size_t total = 0;
+    for (int p = 0; p < partCount; ++p)
+        total += parts[size_t(p)].days.size();
+    all.days.reserve(total);
+    for (int p = 0; p < partCount; ++p) {
+        SampleDays<Day> &part = parts[size_t(p)];
+        all.days.insert(all.days.end(), part.days.cbegin(), part.days.cend());
+        if (part.failure) {
+            all.failure = part.failure;
+            all.failedDate = part.failedDate;
+            break;
+        }
+    }
+    return all;
 }
 
 // Walks the day sequence. onSummary(fields, line) runs for every archived
-// line in order; for the samples, onSample(fields, line) runs for every line,
-// after onClose(date) has closed the day before whenever the date changes,
-// and onClose runs once more for the last day. Every sample counts for the
-// day of its own date, so a date that comes back later opens a day again.
-template <class OnSummary, class OnSample, class OnClose>
-void walkDays(const DataModel &model, StatFields &fields, OnSummary onSummary, OnSample onSample, OnClose onClose)
+// line in order; then the samples' days are gathered (collectDays, every
+// line accepted) and onDay(date, values) runs for each in order. Every
+// sample counts for the day of its own date, so a date that comes back later
+// opens a day again. A line that does not convert ends the walk with its
+// error after the days closed before it.
+template <class Day, class OnSummary, class Take, class OnDay>
+void walkDays(const DataModel &model, int fieldCount, OnSummary onSummary, Take take, OnDay onDay)
 {
+    StatFields fields;
     for (const QString &line : model.DaysHist) {
         fields.split(line);
         onSummary(fields, line);
     }
-    QStringView current;
-    bool open = false;
-    for (const QStringView line : std::as_const(model.RawData)) {
-        const QStringView date = lineDate(line);
-        if (!open || date != current) {
-            if (open)
-                onClose(current);
-            current = date;
-            open = true;
-        }
-        fields.split(line);
-        onSample(fields, line);
+    const SampleDays<Day> samples = collectDays<Day>(model, fieldCount, anySample, take);
+    for (const SampleDay<Day> &day : samples.days)
+        onDay(day.date, day.values);
+    if (samples.failure)
+        std::rethrow_exception(samples.failure);
+}
+
+// Walks the samples' days for the views that sum yields by runs of their
+// own: enter(date) runs for every day in order, then takeYield(max) with the
+// day's largest E_DAY. A line that does not convert has its date entered, as
+// a walk of the whole list enters a line's date before it reads the line,
+// and then ends the walk with its error.
+template <class Accept, class Enter, class TakeYield>
+void walkDayYields(const DataModel &model, Accept accept, Enter enter, TakeYield takeYield)
+{
+    const SampleDays<EnergyDay> samples = collectDays<EnergyDay>(model, EnergyDay::kFields, accept, EnergyDay::take);
+    for (const SampleDay<EnergyDay> &day : samples.days) {
+        enter(day.date);
+        takeYield(day.values.max);
     }
-    if (open)
-        onClose(current);
+    if (samples.failure) {
+        enter(samples.failedDate);
+        std::rethrow_exception(samples.failure);
+    }
 }
 
 } // namespace lumora::stat

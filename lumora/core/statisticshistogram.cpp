@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace lumora {
@@ -42,6 +43,98 @@ void startHistogram(StatisticsChart &out, const QString &title, const QString &b
     step(sink, kProgressStarted);
 }
 
+// How often a value occurs, in ascending order of the values.
+struct ValueCount {
+    int32_t value;
+    qsizetype count;
+};
+
+// Counts values without keeping them. The values of one measured quantity
+// lie close together: those near the first value are counted in an array,
+// the rare others in a map.
+class ValueCounter {
+public:
+    void add(int32_t v)
+    {
+        if (m_near.empty()) {
+            m_base = qint64(v) - kNearSpan / 2;
+            m_near.assign(size_t(kNearSpan), 0);
+        }
+        const qint64 offset = qint64(v) - m_base;
+        if (offset >= 0 && offset < kNearSpan)
+            ++m_near[size_t(offset)];
+        else
+            ++m_far[v];
+    }
+
+    std::vector<ValueCount> counts() const
+    {
+        std::vector<ValueCount> out;
+        auto far = m_far.cbegin();
+        for (qint64 offset = 0; offset < qint64(m_near.size()); ++offset) {
+            if (m_near[size_t(offset)] == 0)
+                continue;
+            const auto v = int32_t(m_base + offset);
+            for (; far != m_far.cend() && far->first < v; ++far)
+                out.push_back(ValueCount{far->first, far->second});
+            out.push_back(ValueCount{v, m_near[size_t(offset)]});
+        }
+        for (; far != m_far.cend(); ++far)
+            out.push_back(ValueCount{far->first, far->second});
+        return out;
+    }
+
+private:
+    static constexpr qint64 kNearSpan = 4096;
+    qint64 m_base = 0;
+    std::vector<qsizetype> m_near;
+    std::map<int32_t, qsizetype> m_far;
+};
+
+std::vector<ValueCount> countRuns(const int32_t *sorted, qsizetype count)
+{
+    std::vector<ValueCount> counts;
+    qsizetype i = 0;
+    while (i < count) {
+        const int32_t v = sorted[i];
+        qsizetype j = i + 1;
+        while (j < count && sorted[j] == v)
+            ++j;
+        counts.push_back(ValueCount{v, j - i});
+        i = j;
+    }
+    return counts;
+}
+
+// The counts of several parts of one list as one: the counts of equal values
+// added.
+std::vector<ValueCount> joinCounts(const std::vector<std::vector<ValueCount>> &parts)
+{
+    std::vector<ValueCount> all;
+    for (const std::vector<ValueCount> &part : parts)
+        all.insert(all.end(), part.cbegin(), part.cend());
+    std::sort(all.begin(), all.end(), [](const ValueCount &a, const ValueCount &b) { return a.value < b.value; });
+    std::vector<ValueCount> joined;
+    for (const ValueCount &c : all) {
+        if (!joined.empty() && joined.back().value == c.value)
+            joined.back().count += c.count;
+        else
+            joined.push_back(c);
+    }
+    return joined;
+}
+
+// One bar per value other than 0, as high as the value's count.
+QList<StatBar> barsOfCounts(const std::vector<ValueCount> &counts, int divisor)
+{
+    QList<StatBar> bars;
+    for (const ValueCount &c : counts) {
+        if (c.value != 0)
+            bars.append(StatBar{divisor == 1 ? double(c.value) : double(c.value) / divisor, double(c.count), {}, {}});
+    }
+    return bars;
+}
+
 void finishHistogram(StatisticsChart &out, std::vector<int32_t> &values, int divisor, ReportSink &sink)
 {
     if (!values.empty())
@@ -70,19 +163,30 @@ void sampleHistogram(const DataModel &model, const StatisticsInput &input, Stati
     if (h.intervalPixels)
         out.bottomIntervalPixels = *h.intervalPixels;
 
+    // Each thread counts the values of its range of lines; the counts of
+    // equal values are added up: the bars do not depend on the order in
+    // which the values were found.
     const qsizetype every = std::max(1, input.histogramStep);
-    const SampleList &raw = model.RawData;
-    std::vector<int32_t> values;
-    values.reserve(size_t(raw.size() / every + 1));
-    StatFields fields;
-    for (qsizetype i = 0; i < raw.size(); i += every) {
-        fields.split(raw.at(i));
-        const int v = fields.number(h.field);
-        if (!h.above || v > *h.above)
-            values.push_back(v);
-    }
+    const auto &raw = model.RawData;
+    std::vector<std::vector<ValueCount>> parts(size_t(suite::coreCount()));
+    const int partCount = suite::parallelRanges(raw.size(), ViewPartSize(), [&](int p, qsizetype begin, qsizetype end) {
+        ValueCounter values;
+        StatFields fields;
+        // The lines at positions 0, N, 2N, ... of the whole list.
+        for (qsizetype i = (begin + every - 1) / every * every; i < end; i += every) {
+            fields.split(QStringView(raw[i]), h.field + 1);
+            const int v = fields.number(h.field);
+            if (!h.above || v > *h.above)
+                values.add(v);
+        }
+        parts[size_t(p)] = values.counts();
+    });
+    parts.resize(size_t(partCount));
     step(sink, kProgressCollected);
-    finishHistogram(out, values, h.divisor, sink);
+    const std::vector<ValueCount> counts = joinCounts(parts);
+    step(sink, kProgressSorted);
+    out.bars = barsOfCounts(counts, h.divisor);
+    sink.setProgress(kStatProgressMax);
     // The title is the result; it is not written to the protocol.
     out.resultLine = title;
     out.logResult = false;
@@ -92,18 +196,7 @@ void sampleHistogram(const DataModel &model, const StatisticsInput &input, Stati
 
 QList<StatBar> HistogramBars(const int32_t *sorted, qsizetype count, int divisor)
 {
-    QList<StatBar> bars;
-    qsizetype i = 0;
-    while (i < count) {
-        const int32_t v = sorted[i];
-        qsizetype j = i + 1;
-        while (j < count && sorted[j] == v)
-            ++j;
-        if (v != 0)
-            bars.append(StatBar{divisor == 1 ? double(v) : double(v) / divisor, double(j - i), {}, {}});
-        i = j;
-    }
-    return bars;
+    return barsOfCounts(countRuns(sorted, count), divisor);
 }
 
 void DrawRelativeYieldHistogram(const DataModel &model, const StatisticsInput &input, StatisticsChart &out,
@@ -133,20 +226,11 @@ void DrawRelativeYieldHistogram(const DataModel &model, const StatisticsInput &i
         if (peak > 0 && double(y) / peak >= kGoodDaySpecificYield)
             ++goodDays;
     };
-    qint64 dayMax = 0;
-    StatFields f;
-    stat::walkDays(
-        model, f,
+    stat::walkDays<stat::EnergyDay>(
+        model, stat::EnergyDay::kFields,
         [&](const StatFields &fields, QStringView) { addDay(CorrectedDayYield(fields.number(HistYield), korrE)); },
-        [&](const StatFields &fields, QStringView) {
-            const int energy = fields.number(E_DAY);
-            if (energy > dayMax)
-                dayMax = energy;
-        },
-        [&](QStringView) {
-            addDay(CorrectedDayYield(dayMax, korrE));
-            dayMax = 0;
-        });
+        stat::EnergyDay::take,
+        [&](QStringView, const stat::EnergyDay &day) { addDay(CorrectedDayYield(day.max, korrE)); });
     step(sink, kProgressDaysCollected);
     finishHistogram(out, percents, 1, sink);
     out.resultLine = QString::number(goodDays) + QStringLiteral(" Tage mit >= 6kWh/kWp.");

@@ -31,7 +31,6 @@ void DrawDailyYields(const DataModel &model, const StatisticsInput &input, Stati
     out.barOutline = ColorRole::StatYield;
 
     const std::optional<double> korrE = ReadYieldCorrection(input.korrEText);
-    qint64 dayMax = 0;
     qint64 sum = 0;
     int bars = 0;
     qint64 best = 0;
@@ -46,21 +45,13 @@ void DrawDailyYields(const DataModel &model, const StatisticsInput &input, Stati
             bestDay = DecodeDateKey(date);
         }
     };
-    StatFields f;
-    stat::walkDays(
-        model, f,
+    stat::walkDays<stat::EnergyDay>(
+        model, stat::EnergyDay::kFields,
         [&](const StatFields &fields, QStringView line) {
             addDay(stat::lineDate(line), CorrectedDayYield(fields.number(HistYield), korrE));
         },
-        [&](const StatFields &fields, QStringView) {
-            const int energy = fields.number(E_DAY);
-            if (energy > dayMax)
-                dayMax = energy;
-        },
-        [&](QStringView date) {
-            addDay(date, CorrectedDayYield(dayMax, korrE));
-            dayMax = 0;
-        });
+        stat::EnergyDay::take,
+        [&](QStringView date, const stat::EnergyDay &day) { addDay(date, CorrectedDayYield(day.max, korrE)); });
 
     out.resultLine = QStringLiteral("Höchster ") + res::rstagertr + QStringLiteral(": ")
                      + suite::formatGeneral(best / 1000.0) + QStringLiteral("kWh") + res::rsam + StatDayText(bestDay);
@@ -119,20 +110,20 @@ void DrawSpecificYield(const DataModel &model, const StatisticsInput &input, Sta
         enterDay(stat::lineDate(line));
         sum += CorrectedDayYield(fields.number(HistYield), korrE);
     }
+    // The samples' days, each entered on the first line of its date as the
+    // summaries' days are; its yield is summed when the next day is entered.
+    // The first day of the samples continues the last summary's day when it
+    // has its date.
     qint64 dayMax = 0;
-    for (const QStringView line : std::as_const(model.RawData)) {
-        const QStringView date = stat::lineDate(line);
-        fields.split(line);
-        if (date != previous) {
-            if (!previous.isEmpty())
-                sum += CorrectedDayYield(dayMax, korrE);
-            enterDay(date);
-            dayMax = 0;
-        }
-        const int energy = fields.number(E_DAY);
-        if (energy > dayMax)
-            dayMax = energy;
-    }
+    const auto enterSampleDay = [&](QStringView date) {
+        if (date == previous)
+            return;
+        if (!previous.isEmpty())
+            sum += CorrectedDayYield(dayMax, korrE);
+        enterDay(date);
+        dayMax = 0;
+    };
+    stat::walkDayYields(model, stat::anySample, enterSampleDay, [&](qint64 y) { dayMax = std::max(dayMax, y); });
     // The last month is never finished, so the last year is never complete.
     sum += CorrectedDayYield(dayMax, korrE);
     if (!previous.isEmpty())
@@ -210,24 +201,20 @@ void DrawMonthComparison(const DataModel &model, const StatisticsInput &input, S
         addDay(stat::lineDate(line), CorrectedDayYield(fields.number(HistYield), korrE));
     }
     // Lines of other months are passed over; they do not end the run of a
-    // date of the month.
+    // date of the month, so two neighbouring days of one date are one day.
     QStringView current;
     qint64 dayMax = 0;
-    for (const QStringView line : std::as_const(model.RawData)) {
-        if (!inMonth(line))
-            continue;
-        const QStringView date = stat::lineDate(line);
-        if (date != current) {
-            if (!current.isEmpty())
-                addDay(current, CorrectedDayYield(dayMax, korrE));
-            current = date;
-            dayMax = 0;
-        }
-        fields.split(line);
-        const int energy = fields.number(E_DAY);
-        if (energy > dayMax)
-            dayMax = energy;
-    }
+    const auto enterRun = [&](QStringView date) {
+        if (date == current)
+            return;
+        if (!current.isEmpty())
+            addDay(current, CorrectedDayYield(dayMax, korrE));
+        current = date;
+        dayMax = 0;
+    };
+    stat::walkDayYields(
+        model, [&month](QStringView line) { return line.mid(5, 2) == month; }, enterRun,
+        [&](qint64 y) { dayMax = std::max(dayMax, y); });
     if (!current.isEmpty())
         addDay(current, CorrectedDayYield(dayMax, korrE));
     if (!year.isEmpty())
