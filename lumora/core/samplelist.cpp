@@ -1,8 +1,10 @@
 #include "samplelist.h"
 
+#include "errors.h"
 #include "parallel.h"
 #include "textfile.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 #include <sys/mman.h>
@@ -240,58 +242,119 @@ bool operator==(const SampleList &a, const QStringList &b)
 
 namespace {
 
-// The start of the first line that starts at or after position at.
-qsizetype lineStartFrom(QByteArrayView bytes, qsizetype at)
+constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+
+[[noreturn]] void throwReadError(const QString &path, const QString &why)
 {
-    if (at <= 0 || at >= bytes.size())
-        return std::clamp<qsizetype>(at, 0, bytes.size());
-    const qsizetype lf = bytes.indexOf('\n', at - 1);
-    return lf < 0 ? bytes.size() : lf + 1;
+    throw suite::FileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, why));
 }
 
-// Reads the lines of bytes into the list, a piece of whole lines at a time so
-// that the text is never all decoded at once. False when the bytes are no
-// valid UTF-8 and the decoder is the UTF-8 one.
-bool appendDecodedLines(QByteArrayView bytes, QStringDecoder &decoder, SampleList &lines)
+void openForReading(QFile &file)
 {
-    constexpr qsizetype kPieceBytes = 1 << 20;
+    if (!file.open(QIODevice::ReadOnly))
+        throw suite::FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(file.fileName(), file.errorString()));
+}
+
+// Reads exactly n bytes; a file that ends early has changed while it was read.
+void readExactly(QFile &file, char *into, qsizetype n)
+{
+    while (n > 0) {
+        const qint64 got = file.read(into, n);
+        if (got < 0)
+            throwReadError(file.fileName(), file.errorString());
+        if (got == 0)
+            throwReadError(file.fileName(), QStringLiteral("the file changed while it was read"));
+        into += got;
+        n -= got;
+    }
+}
+
+// The start of the first line that starts at or after byte position at of
+// a file of the given size.
+qsizetype lineStartInFile(QFile &file, qsizetype at, qsizetype size)
+{
+    if (at <= 0 || at >= size)
+        return std::clamp<qsizetype>(at, 0, size);
+    if (!file.seek(at - 1))
+        throwReadError(file.fileName(), file.errorString());
+    QByteArray block;
+    for (qsizetype pos = at - 1; pos < size; pos += block.size()) {
+        block.resize(std::min<qsizetype>(qsizetype(64) << 10, size - pos));
+        readExactly(file, block.data(), block.size());
+        const qsizetype lf = block.indexOf('\n');
+        if (lf >= 0)
+            return pos + lf + 1;
+    }
+    return size;
+}
+
+// Decodes whole lines into the list. False when the bytes are no valid
+// UTF-8 and the decoder is the UTF-8 one.
+bool appendDecodedLines(QByteArrayView piece, QStringDecoder &decoder, QString &text, SampleList &lines)
+{
+    text.resize(decoder.requiredSpace(piece.size()));
+    const QChar *end = decoder.appendToBuffer(text.data(), piece);
+    if (decoder.hasError())
+        return false;
+    suite::LineReader reader(QStringView(text.constData(), end - text.constData()));
+    for (QStringView line; reader.next(line);)
+        lines.append(line);
+    return true;
+}
+
+// Reads the lines that start in bytes [begin, end) of the file into the
+// list, a piece of whole lines at a time, so that neither the bytes nor the
+// text are ever all in memory. A piece ends after a line feed: no line and no
+// UTF-8 sequence spans two pieces, and a CR LF stays in one.
+bool readFileLines(const QString &path, qsizetype size, qsizetype begin, qsizetype end, QStringDecoder &decoder,
+                   SampleList &lines)
+{
+    QFile file(path);
+    openForReading(file);
+    const qsizetype from = lineStartInFile(file, begin, size);
+    const qsizetype to = lineStartInFile(file, end, size);
+    if (!file.seek(from))
+        throwReadError(path, file.errorString());
+    QByteArray buffer;
     QString text;
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        // A piece ends after a line feed (or at the end): no line and no
-        // UTF-8 sequence spans two pieces, and a CR LF stays in one.
-        const qsizetype to = lineStartFrom(bytes, from + kPieceBytes);
-        const QByteArrayView piece = bytes.sliced(from, to - from);
-        text.resize(decoder.requiredSpace(piece.size()));
-        const QChar *end = decoder.appendToBuffer(text.data(), piece);
-        if (decoder.hasError())
+    qsizetype kept = 0; // bytes of a line not yet ended, at the buffer's start
+    for (qsizetype pos = from; pos < to;) {
+        const qsizetype want = std::min(kPieceBytes, to - pos);
+        buffer.resize(kept + want);
+        readExactly(file, buffer.data() + kept, want);
+        pos += want;
+        const qsizetype filled = kept + want;
+        qsizetype whole = filled;
+        if (pos < to) {
+            const qsizetype lf = QByteArrayView(buffer.constData(), filled).lastIndexOf('\n');
+            if (lf < 0) { // a line longer than a piece
+                kept = filled;
+                continue;
+            }
+            whole = lf + 1;
+        }
+        if (!appendDecodedLines(QByteArrayView(buffer.constData(), whole), decoder, text, lines))
             return false;
-        suite::LineReader reader(QStringView(text.constData(), end - text.constData()));
-        for (QStringView line; reader.next(line);)
-            lines.append(line);
-        from = to;
+        kept = filled - whole;
+        std::memmove(buffer.data(), buffer.constData() + whole, size_t(kept));
     }
     return true;
 }
 
-// Decodes the bytes on all cores, each core a range of whole lines into a
-// list of its own, the lists joined in order. Only the first range may drop
-// a byte order mark: further on one is a character of its line, as when
-// the text is decoded in one piece. False when a range is no valid UTF-8.
-bool decodeLinesOnAllCores(const QByteArray &bytes, QStringDecoder::Encoding encoding, SampleList &lines)
+// Reads the file on all cores, each core a range of whole lines into a list
+// of its own, the lists joined in order. Only the first range may drop a
+// byte order mark: further on one is a character of its line, as when the
+// text is decoded in one piece. False when a range is no valid UTF-8.
+bool readLinesOnAllCores(const QString &path, qsizetype size, QStringDecoder::Encoding encoding, SampleList &lines)
 {
     constexpr qsizetype kMinBytesPerPart = qsizetype(4) << 20;
     std::vector<SampleList> parts(static_cast<size_t>(suite::coreCount()));
     std::vector<char> valid(parts.size(), 1);
-    const int count =
-        suite::parallelRanges(bytes.size(), kMinBytesPerPart, [&](int part, qsizetype begin, qsizetype end) {
-            const qsizetype from = lineStartFrom(bytes, begin);
-            const qsizetype to = lineStartFrom(bytes, end);
-            QStringDecoder decoder(encoding,
-                                   part == 0 ? QStringDecoder::Flag::Default : QStringDecoder::Flag::ConvertInitialBom);
-            valid[size_t(part)] =
-                appendDecodedLines(QByteArrayView(bytes).sliced(from, to - from), decoder, parts[size_t(part)]);
-        });
+    const int count = suite::parallelRanges(size, kMinBytesPerPart, [&](int part, qsizetype begin, qsizetype end) {
+        QStringDecoder decoder(encoding,
+                               part == 0 ? QStringDecoder::Flag::Default : QStringDecoder::Flag::ConvertInitialBom);
+        valid[size_t(part)] = readFileLines(path, size, begin, end, decoder, parts[size_t(part)]);
+    });
     for (int part = 0; part < count; ++part) {
         if (!valid[size_t(part)])
             return false;
@@ -304,12 +367,15 @@ bool decodeLinesOnAllCores(const QByteArray &bytes, QStringDecoder::Encoding enc
 
 SampleList readSampleLines(const QString &path)
 {
-    const QByteArray bytes = suite::readFileBytes(path);
+    QFile file(path);
+    openForReading(file);
+    const qsizetype size = file.size();
+    file.close();
     SampleList lines;
-    if (decodeLinesOnAllCores(bytes, QStringDecoder::Utf8, lines))
+    if (readLinesOnAllCores(path, size, QStringDecoder::Utf8, lines))
         return lines;
     lines.clear();
-    decodeLinesOnAllCores(bytes, QStringDecoder::Latin1, lines);
+    readLinesOnAllCores(path, size, QStringDecoder::Latin1, lines);
     return lines;
 }
 

@@ -132,6 +132,7 @@ TEST(SampleList, FileLinesAsThePlainReaderAndWriterHaveThem)
         {"no UTF-8 (Latin-1)", "2024;\xE4\xF6\n\xFC\n"},
         {"pieces of a megabyte", longText},
         {"no UTF-8 in a later piece", longText + "\xE4\n"},
+        {"a line longer than the pieces read", "a\n" + QByteArray(2500000, 'x') + "\r\nend"},
         {"many megabytes", marked},
         {"many megabytes, no UTF-8 at the end", marked + "\xE4\n"},
     };
