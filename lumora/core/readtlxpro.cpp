@@ -432,7 +432,12 @@ public:
     // are followed by its error instead.
     void join(SampleList &rawData, ReportSink &sink)
     {
-        rawData.append(std::move(m_samples));
+        // Into an empty list (a fresh pass) the first part's list moves
+        // whole; the others are appended to it.
+        if (rawData.isEmpty())
+            rawData = std::move(m_samples);
+        else
+            rawData.append(std::move(m_samples));
         m_samples = SampleList();
         for (qsizetype k = 0; k < m_calls.filesStarted(); ++k) {
             m_calls.replayFile(k, sink);
