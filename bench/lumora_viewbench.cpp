@@ -144,13 +144,19 @@ int main(int argc, char **argv)
         form.tmrStart->stop(); // the benchmark reads the data itself
         QCoreApplication::processEvents();
         form.tmrStart->stop();
-        figure(QStringLiteral("resident memory, empty window"), residentMB(), 1, QStringLiteral("MB"));
+        const double emptyWindow = residentMB();
+        figure(QStringLiteral("resident memory, empty window"), emptyWindow, 1, QStringLiteral("MB"));
 
         Stopwatch watch;
         readAndEvaluate(form, dir, filter);
         figure(QStringLiteral("samples"), qint64(form.Model.RawData.size()));
         figure(QStringLiteral("read and evaluation"), watch.seconds(), 3, QStringLiteral("s"));
-        figure(QStringLiteral("resident memory after it"), residentMB(), 1, QStringLiteral("MB"));
+        const double loaded = residentMB();
+        figure(QStringLiteral("resident memory after it"), loaded, 1, QStringLiteral("MB"));
+        if (!form.Model.RawData.isEmpty())
+            figure(QStringLiteral("  per sample, above the empty window"),
+                   (loaded - emptyWindow) * 1024.0 * 1024.0 / double(form.Model.RawData.size()), 0,
+                   QStringLiteral("bytes"));
         dayView(form);
         monthAndYearViews(form);
         statisticsViews(form);

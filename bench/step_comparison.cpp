@@ -11,12 +11,12 @@ namespace bench {
 namespace {
 
 // The first line of every date, as the evaluation indexes the samples.
-QStringList dayIndexOf(const QStringList &rawData)
+QStringList dayIndexOf(const lumora::SampleList &rawData)
 {
     QStringList index;
     QStringView previous;
     for (qsizetype i = 0; i < rawData.size(); ++i) {
-        const QStringView date = QStringView(rawData[i]).left(10);
+        const QStringView date = rawData[i].left(10);
         if (date != previous)
             index.append(date.toString() + QString::number(i));
         previous = date;
@@ -65,9 +65,12 @@ void stepComparison(BenchContext &ctx)
         QString key;
     } const cases[] = {
         {"comparison, all samples", lumora::ComparePeriod::All, QString()},
-        {"comparison, newest year", lumora::ComparePeriod::Year, model.RawData.last().left(4)},
-        {"comparison, oldest year", lumora::ComparePeriod::Year, model.RawData.first().left(4)},
-        {"comparison, newest month", lumora::ComparePeriod::Month, model.RawData.last().left(7)},
+        {"comparison, newest year", lumora::ComparePeriod::Year,
+         std::as_const(model.RawData).last().left(4).toString()},
+        {"comparison, oldest year", lumora::ComparePeriod::Year,
+         std::as_const(model.RawData).first().left(4).toString()},
+        {"comparison, newest month", lumora::ComparePeriod::Month,
+         std::as_const(model.RawData).last().left(7).toString()},
     };
     for (const Case &c : cases) {
         in.period = int(c.period);

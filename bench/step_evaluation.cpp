@@ -64,8 +64,8 @@ void stepPassWithEvaluation(BenchContext &ctx)
     if (model.ReadFileList.size() < 2 || model.RawData.isEmpty())
         throw suite::Error(QStringLiteral("an incremental pass needs two day files"));
     model.ReadFileList.removeLast();
-    const QString lastDate = model.RawData.last().left(10);
-    while (!model.RawData.isEmpty() && model.RawData.last().startsWith(lastDate))
+    const QString lastDate = std::as_const(model.RawData).last().left(10).toString();
+    while (!model.RawData.isEmpty() && std::as_const(model.RawData).last().startsWith(lastDate))
         model.RawData.removeLast();
     report(QStringLiteral("evaluated pass, one new"), timedPass(config, model, ctx.sink));
 }

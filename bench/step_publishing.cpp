@@ -30,7 +30,7 @@ void stepPublishing(BenchContext &ctx)
 
     // The last sample's date counts as today, so that the minute file is made
     // as on a day of production; and all days go into the day file.
-    const QDate today = QDate::fromString(model.RawData.last().left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate today = QDate::fromString(std::as_const(model.RawData).last().left(10), QStringLiteral("yyyy-MM-dd"));
     lumora::PortalFilesConfig config;
     config.htmlPath = QDir(dir.path()).filePath(QStringLiteral("index.html"));
     config.writeFiles = true;
@@ -51,7 +51,7 @@ void stepPublishing(BenchContext &ctx)
     const double portal = watch.seconds();
     lumora::YieldTableInput table;
     table.htmlPath = config.htmlPath;
-    table.lastSampleLine = model.RawData.last();
+    table.lastSampleLine = std::as_const(model.RawData).last().toString();
     table.totals = result.totals;
     page = suite::readByteLines(config.htmlPath);
     if (!lumora::InsertYieldTable(page, 10, lumora::HTMLYieldTable(table)))

@@ -7,7 +7,7 @@ namespace bench {
 
 void stepReader(BenchContext &ctx)
 {
-    const lumora::ReaderFunction reader = lumora::readerForType(ctx.inverterType);
+    const lumora::SampleReaderFunction reader = lumora::sampleReaderForType(ctx.inverterType);
     if (!reader)
         throw suite::Error(QStringLiteral("inverter type %1 has no reader").arg(ctx.inverterType));
     lumora::ReaderOptions options;

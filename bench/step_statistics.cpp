@@ -29,7 +29,7 @@ void stepStatistics(BenchContext &ctx)
     input.minPowerText = QStringLiteral("100");
     input.korrEText = QStringLiteral("0");
     input.specificYieldText = QStringLiteral("850,000");
-    input.monthKey = ctx.model.RawData.last().left(7);
+    input.monthKey = std::as_const(ctx.model.RawData).last().left(7).toString();
     // The histogram step as the settings' default has it, then every sample.
     for (int histogramStep : {2, 1}) {
         input.histogramStep = histogramStep;

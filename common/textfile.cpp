@@ -174,14 +174,19 @@ void writeFileBytes(const QString &path, const QByteArray &bytes)
         throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
 }
 
-void writeTextLines(const QString &path, const QStringList &lines)
+QByteArray encodeLines(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += line.toUtf8();
         bytes += '\n';
     }
-    writeFileBytes(path, bytes);
+    return bytes;
+}
+
+void writeTextLines(const QString &path, const QStringList &lines)
+{
+    writeFileBytes(path, encodeLines(lines));
 }
 
 void writeByteLines(const QString &path, const QList<QByteArray> &lines)
@@ -196,19 +201,22 @@ void writeByteLines(const QString &path, const QList<QByteArray> &lines)
 
 void writeTextFilesTogether(const QList<TextFileContent> &files)
 {
+    QList<FileBytes> encoded;
+    for (const TextFileContent &content : files)
+        encoded.append({content.path, encodeLines(content.lines)});
+    writeFilesTogether(encoded);
+}
+
+void writeFilesTogether(const QList<FileBytes> &files)
+{
     std::vector<std::unique_ptr<QSaveFile>> pending;
-    for (const TextFileContent &content : files) {
+    for (const FileBytes &content : files) {
         auto file = std::make_unique<QSaveFile>(content.path);
         if (!file->open(QIODevice::WriteOnly))
             throw FileError(QStringLiteral("Cannot create file \"%1\": %2").arg(content.path, file->errorString()));
-        QByteArray bytes;
-        for (const QString &line : content.lines) {
-            bytes += line.toUtf8();
-            bytes += '\n';
-        }
         // A destroyed QSaveFile that was never committed removes its
         // temporary, so an early throw leaves nothing behind.
-        if (file->write(bytes) != bytes.size())
+        if (file->write(content.bytes) != content.bytes.size())
             throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(content.path, file->errorString()));
         pending.push_back(std::move(file));
     }

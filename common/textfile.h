@@ -75,5 +75,13 @@ struct TextFileContent {
     QStringList lines;
 };
 void writeTextFilesTogether(const QList<TextFileContent> &files);
+// The same for files whose bytes are made already.
+struct FileBytes {
+    QString path;
+    QByteArray bytes;
+};
+void writeFilesTogether(const QList<FileBytes> &files);
+// The lines in UTF-8, each ended by a line feed, as writeTextLines writes them.
+QByteArray encodeLines(const QStringList &lines);
 
 } // namespace suite

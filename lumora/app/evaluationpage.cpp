@@ -219,7 +219,7 @@ void EvaluationPage::WriteHTMLTable(const lumora::EvaluationResult &r)
     input.inverterID = m_form.statusText(1);
     input.specificYieldText = ui.edSpezJE->text();
     input.htmlPath = htmlPath;
-    input.lastSampleLine = m_form.Model.RawData.last();
+    input.lastSampleLine = std::as_const(m_form.Model.RawData).last().toString();
     input.totals = r.totals;
     if (!lumora::InsertYieldTable(page, ui.edHTMLzeile->value(), lumora::HTMLYieldTable(input)))
         return;

@@ -497,7 +497,8 @@ void TForm1::ReadAllData()
     evaluationPage->EvaluateAndPublish(true);
 
     if (!Model.RawData.isEmpty())
-        setStatusText(2, QStringLiteral("Stand: ") + Model.RawData.last().mid(11, 5) + lumora::res::rsuhr);
+        setStatusText(2, QStringLiteral("Stand: ") + std::as_const(Model.RawData).last().mid(11, 5).toString()
+                             + lumora::res::rsuhr);
 
     for (QWidget *w : {static_cast<QWidget *>(ui->btnSave), static_cast<QWidget *>(ui->btnBackup),
                        static_cast<QWidget *>(ui->btnSimu), static_cast<QWidget *>(ui->btnArch),

@@ -63,13 +63,13 @@ int ComparePeriodKeyLength(int period)
     }
 }
 
-QStringList ComparePeriods(const QStringList &rawData, int keyLength)
+QStringList ComparePeriods(const SampleList &rawData, int keyLength)
 {
     // The lines of one period mostly follow each other: a key is looked up
     // in the set only when it differs from the line before.
     std::set<QString> keys;
     QStringView previous;
-    for (const QString &line : rawData) {
+    for (const QStringView line : rawData) {
         const QStringView key = QStringView(line).left(keyLength);
         if (!previous.isNull() && key == previous)
             continue;
@@ -222,7 +222,7 @@ ComparisonResult ComputeComparisonChart(const DataModel &model, const Comparison
     else
         r.statusText = r.leftTitle + QStringLiteral(" / ") + r.rightTitle + forText + in.first;
 
-    const QStringList &raw = model.RawData;
+    const SampleList &raw = model.RawData;
     const int keyLength = ComparePeriodKeyLength(in.period);
     if (!all) {
         const QString &earlier = QString::compare(in.first, in.second, Qt::CaseSensitive) <= 0 ? in.first : in.second;

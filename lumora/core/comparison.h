@@ -52,7 +52,7 @@ int ComparePeriodKeyLength(int period);
 
 // The distinct date keys of the given length that start the sample lines,
 // ascending, each once.
-QStringList ComparePeriods(const QStringList &rawData, int keyLength);
+QStringList ComparePeriods(const SampleList &rawData, int keyLength);
 
 // The axis title of a quantity; empty for an index outside the list.
 QString CompareAxisTitle(int quantity);

@@ -77,7 +77,7 @@ QString RestoredDayFileName(const RestoredDayConfig &config, const QString &day)
     return QDir(config.dataDirectory).filePath(name);
 }
 
-QStringList BuildRestoredDayFile(const QStringList &rawData, const QString &day, const RestoredDayConfig &config)
+QStringList BuildRestoredDayFile(const SampleList &rawData, const QString &day, const RestoredDayConfig &config)
 {
     const QString ymd = QString(day).remove(u'-');
     QStringList lines{
@@ -88,10 +88,10 @@ QStringList BuildRestoredDayFile(const QStringList &rawData, const QString &day,
         df::kDataStart,
         df::kColumnLine,
     };
-    for (const QString &sample : rawData) {
-        if (QStringView(sample).left(10) != day)
+    for (const QStringView sample : rawData) {
+        if (sample.left(10) != day)
             continue;
-        const QStringList f = sample.split(u';');
+        const QStringList f = sample.toString().split(u';');
         if (f.size() < RawFieldCount)
             throw suite::FieldError(QStringLiteral("Sample line with %1 fields: %2").arg(f.size()).arg(sample));
         const QString fac = fixedField(f, F_AC, 2);
@@ -141,7 +141,7 @@ QStringList BuildRestoredDayFile(const QStringList &rawData, const QString &day,
     return lines;
 }
 
-QString WriteRestoredDay(const QStringList &rawData, const QString &day, const RestoredDayConfig &config,
+QString WriteRestoredDay(const SampleList &rawData, const QString &day, const RestoredDayConfig &config,
                          ReportSink &sink)
 {
     const QString path = RestoredDayFileName(config, day);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportsink.h"
+#include "samplelist.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,12 +27,12 @@ QString RestoredDayFileName(const RestoredDayConfig &config, const QString &day)
 // The lines of the restored day file: the head of a datawarehouse day file,
 // one data line per sample of the day in list order, the closing marker.
 // Throws ConversionError when a sample field cannot be written.
-QStringList BuildRestoredDayFile(const QStringList &rawData, const QString &day, const RestoredDayConfig &config);
+QStringList BuildRestoredDayFile(const SampleList &rawData, const QString &day, const RestoredDayConfig &config);
 
 // Writes the restored day file (replacing one of the same name) and reports
 // "<name> wiederhergestellt" in status panel 2 and the protocol. Returns the
 // full path. Throws on failure; an older file of that name then stays.
-QString WriteRestoredDay(const QStringList &rawData, const QString &day, const RestoredDayConfig &config,
+QString WriteRestoredDay(const SampleList &rawData, const QString &day, const RestoredDayConfig &config,
                          ReportSink &sink);
 
 // The yield correction of one day: in every read day file whose path holds

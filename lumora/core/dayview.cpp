@@ -188,7 +188,7 @@ DayChartResult ComputeDayChart(const DataModel &model, const DayChartInput &inpu
     bool thresholdRead = false;
     int threshold = 0;
 
-    const QStringList &raw = model.RawData;
+    const SampleList &raw = model.RawData;
     const qsizetype lineCount = raw.size();
     suite::FieldSplitter fields(QLatin1Char(';'), suite::SplitRule::Loose);
     const auto number = [&fields](RawField f) { return suite::toInt(fields.field(f)); };
@@ -198,7 +198,7 @@ DayChartResult ComputeDayChart(const DataModel &model, const DayChartInput &inpu
         // empty day without walking the whole sample list.
         const qsizetype start = day.size() == 10 ? FindDayIndex(model.DayIndex, day) : lineCount;
         for (qsizetype i = start; i < lineCount; ++i) {
-            const QString &line = raw.at(i);
+            const QStringView line = raw.at(i);
             if (QStringView(line).left(10) != day) {
                 if (r.dayFound)
                     break;

@@ -250,7 +250,7 @@ QString PortalMonthLine(QStringView date, qint64 yield)
     return QStringLiteral("mo[mx++]=\"") + PortalDate(date) + u'|' + QString::number(yield) + u'"';
 }
 
-ActiveStrings FindActiveStrings(const QStringList &rawData, ReportSink &sink)
+ActiveStrings FindActiveStrings(const SampleList &rawData, ReportSink &sink)
 {
     ActiveStrings result;
     LineFields fields;
@@ -283,7 +283,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
 {
     EvaluationResult result;
     sink.processEvents();
-    const QStringList &rawData = model.RawData;
+    const SampleList &rawData = model.RawData;
     const QStringList &daysHist = model.DaysHist;
     if (rawData.size() < 2)
         return result;
@@ -352,7 +352,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     int dayPeak = 0;
     int monthDays = 1;
     for (qsizetype i = 0; i < rawData.size(); ++i) {
-        const QString &line = rawData[i];
+        const QStringView line = rawData[i];
         // The lines lie scattered on the heap and the walk over each is too
         // long for the processor to reach the next line by itself.
         if (i + kPrefetchAhead < rawData.size()) {
@@ -424,7 +424,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     result.portalDayLines = std::move(portalDays);
     result.portalMonthLines = std::move(portalMonths);
     result.lastDate = lastDate;
-    result.lastSampleTime = rawData.last().mid(11, 5);
+    result.lastSampleTime = rawData.last().mid(11, 5).toString();
 
     // A plant without a peak power has no per-kWp figures.
     const double perPeak = t.PlantPeakPower != 0 ? double(t.TotalYield) / double(t.PlantPeakPower) : 0.0;

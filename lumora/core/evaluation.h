@@ -114,7 +114,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
                                     const EvaluationHooks &hooks = {});
 
 // Parts of the evaluation that other routines reuse.
-ActiveStrings FindActiveStrings(const QStringList &rawData, ReportSink &sink);
+ActiveStrings FindActiveStrings(const SampleList &rawData, ReportSink &sink);
 // Target of month 1..12 in kWh; 0 when the weights add up to 0.
 double MonthTargetKWh(double specificYieldTarget, int plantPeakPower, const QStringList &monthWeights, int month);
 // "dd.mm.yy" of a date "YYYY-MM-DD".

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "samplelist.h"
+
 #include <QStringList>
 
 namespace lumora {
@@ -23,7 +25,7 @@ namespace lumora {
 // DayIndexEntry: the date YYYY-MM-DD immediately followed by the decimal
 // RawData index of that date's first line ("2012-05-01288").
 struct DataModel {
-    QStringList RawData;      // RawDataRecord lines in reading order
+    SampleList RawData;       // RawDataRecord lines in reading order
     QStringList DaysHist;     // DaysHistRecord lines in archiving order
     QStringList ReadFileList; // full paths of the day files of the last reading pass
     QStringList DayIndex;     // DayIndexEntry per date of RawData, in RawData order

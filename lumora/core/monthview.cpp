@@ -118,10 +118,10 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
             r.errorMarks.append(mark);
             addDayBar(CorrectedDayYield(dayMax, korrE), day);
         };
-        const QStringList &raw = model.RawData;
+        const SampleList &raw = model.RawData;
         bool seen = false;
         for (qsizetype i = FindDayIndex(model.DayIndex, monthKey); i < raw.size(); ++i) {
-            const QString &line = raw[i];
+            const QStringView line = raw[i];
             if (QStringView(line).left(7) != monthKey) {
                 if (seen)
                     break;

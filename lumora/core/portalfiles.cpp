@@ -147,7 +147,7 @@ QString PortalMinuteLine(QStringView sample, int activeStringCount)
            + temperature.toString() + u'"';
 }
 
-QStringList PortalMinuteLines(const QStringList &rawData, int activeStringCount, const QDate &today, ReportSink &sink)
+QStringList PortalMinuteLines(const SampleList &rawData, int activeStringCount, const QDate &today, ReportSink &sink)
 {
     const QString todayKey = today.toString(QStringLiteral("yyyy-MM-dd"));
     suite::FieldSplitter fields(QLatin1Char(';'), suite::SplitRule::Loose);
@@ -204,7 +204,7 @@ QStringList WritePortalBaseVars(const PortalFilesConfig &config, const PortalPla
 }
 
 QStringList WritePortalFiles(const PortalFilesConfig &config, const QStringList &portalMonthLines,
-                             const QStringList &portalDayLines, const QStringList &rawData, int activeStringCount,
+                             const QStringList &portalDayLines, const SampleList &rawData, int activeStringCount,
                              const QDate &today, ReportSink &sink)
 {
     if (!config.writeFiles || config.htmlPath.isEmpty())

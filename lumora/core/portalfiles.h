@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportsink.h"
+#include "samplelist.h"
 
 #include <QDate>
 #include <QString>
@@ -55,7 +56,7 @@ QString PortalMinuteLine(QStringView sample, int activeStringCount);
 // samples are walked from the last towards the first, up to the first one of
 // another date. A bad line is reported ("(3) Eingabedatei defekt, Zeile " and
 // its number from 1) and skipped.
-QStringList PortalMinuteLines(const QStringList &rawData, int activeStringCount, const QDate &today, ReportSink &sink);
+QStringList PortalMinuteLines(const SampleList &rawData, int activeStringCount, const QDate &today, ReportSink &sink);
 
 // The lines of "days_hist.js": the newest 31 day lines, or all of them with
 // the option "sendall".
@@ -75,7 +76,7 @@ QStringList WritePortalBaseVars(const PortalFilesConfig &config, const PortalPla
 // Writes "months.js", "days_hist.js" and, when today has samples,
 // "min_day.js". Returns the paths written, in that order.
 QStringList WritePortalFiles(const PortalFilesConfig &config, const QStringList &portalMonthLines,
-                             const QStringList &portalDayLines, const QStringList &rawData, int activeStringCount,
+                             const QStringList &portalDayLines, const SampleList &rawData, int activeStringCount,
                              const QDate &today, ReportSink &sink);
 
 // Writes one publishing file whole. A failure is reported through the sink as

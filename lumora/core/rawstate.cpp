@@ -3,6 +3,7 @@
 #include "datetime.h"
 #include "errors.h"
 #include "helpers.h"
+#include "parallel.h"
 #include "readingrun.h"
 #include "textfile.h"
 #include "texts.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <vector>
 
 namespace lumora {
 
@@ -54,20 +56,44 @@ QString quoted(QStringView text)
     throw suite::FileError(QStringLiteral("\"%1\", line %2: %3").arg(path).arg(index + 1).arg(why));
 }
 
+// The first line of [begin, end) that is no sample, with the reason; -1
+// when every line is one.
+qsizetype firstLineNoSample(const SampleList &lines, qsizetype begin, qsizetype end, QString &why)
+{
+    for (qsizetype i = begin; i < end; ++i) {
+        const QStringView line = lines[i];
+        if (!StartsWithSampleDateAndTime(line)) {
+            why = quoted(line.left(17)) + QStringLiteral(" is no date and time that exist (\"YYYY-MM-DD;hh:mm;\")");
+            return i;
+        }
+        const qsizetype fields = line.count(u';') + 1;
+        if (fields != record::RawFieldCount) {
+            why = QStringLiteral("%1 fields, a sample has %2").arg(fields).arg(int(record::RawFieldCount));
+            return i;
+        }
+    }
+    return -1;
+}
+
 // Every sample begins with its date and time, "YYYY-MM-DD;hh:mm;", and has
 // the sample's 16 fields; the views take them by their places. A line that
-// is no such sample makes the file no raw state of this program.
-void checkSampleLines(const QStringList &lines, const QString &path)
+// is no such sample makes the file no raw state of this program. The lines
+// are checked on all cores; the first bad line is the one reported.
+void checkSampleLines(const SampleList &lines, const QString &path)
 {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!StartsWithSampleDateAndTime(lines[i]))
-            refuseLine(path, i,
-                       quoted(QStringView(lines[i]).left(17))
-                           + QStringLiteral(" is no date and time that exist (\"YYYY-MM-DD;hh:mm;\")"));
-        const qsizetype fields = lines[i].count(u';') + 1;
-        if (fields != record::RawFieldCount)
-            refuseLine(path, i,
-                       QStringLiteral("%1 fields, a sample has %2").arg(fields).arg(int(record::RawFieldCount)));
+    constexpr qsizetype kMinLinesPerPart = 20000;
+    struct Finding {
+        qsizetype line = -1;
+        QString why;
+    };
+    std::vector<Finding> findings(static_cast<size_t>(suite::coreCount()));
+    suite::parallelRanges(lines.size(), kMinLinesPerPart, [&](int part, qsizetype begin, qsizetype end) {
+        Finding &finding = findings[size_t(part)];
+        finding.line = firstLineNoSample(lines, begin, end, finding.why);
+    });
+    for (const Finding &finding : findings) {
+        if (finding.line >= 0)
+            refuseLine(path, finding.line, finding.why);
     }
 }
 
@@ -105,10 +131,10 @@ bool SaveRawData(const DataModel &model, const QString &programDirectory, Report
     const QString rawPath = dir.filePath(kRawDataFileName);
     const QString histPath = dir.filePath(kDaysHistFileName);
     const auto save = [&] {
-        QList<suite::TextFileContent> files{{rawPath, model.RawData}};
+        QList<suite::FileBytes> files{{rawPath, encodeSampleLines(model.RawData)}};
         if (!model.DaysHist.isEmpty())
-            files.append({histPath, model.DaysHist});
-        suite::writeTextFilesTogether(files);
+            files.append({histPath, suite::encodeLines(model.DaysHist)});
+        suite::writeFilesTogether(files);
         // Loading pairs the samples with whatever summary file lies beside
         // them; one left from an older state would count its days twice.
         if (model.DaysHist.isEmpty() && QFileInfo::exists(histPath) && !QFile::remove(histPath))
@@ -121,7 +147,7 @@ void LoadRawData(DataModel &model, const QString &programDirectory)
 {
     const QDir dir(programDirectory);
     const QString rawPath = dir.filePath(kRawDataFileName);
-    QStringList raw = suite::readTextLines(rawPath);
+    SampleList raw = readSampleLines(rawPath);
     checkSampleLines(raw, rawPath);
     QStringList hist;
     const QString histPath = dir.filePath(kDaysHistFileName);
@@ -154,18 +180,18 @@ bool SaveBackup(const DataModel &model, const QString &dataDirectory, ReportSink
     const auto save = [&] {
         if (dataDirectory.isEmpty())
             throw suite::FileError(QStringLiteral("No data directory is set."));
-        QList<suite::TextFileContent> files;
+        QList<suite::FileBytes> files;
         if (!model.DaysHist.isEmpty())
-            files.append({BackupDaysHistPath(dataDirectory, yesterday), model.DaysHist});
-        files.append({rawPath, model.RawData});
-        suite::writeTextFilesTogether(files);
+            files.append({BackupDaysHistPath(dataDirectory, yesterday), suite::encodeLines(model.DaysHist)});
+        files.append({rawPath, encodeSampleLines(model.RawData)});
+        suite::writeFilesTogether(files);
     };
     return reportedSave(sink, save, res::msgbackupsp, rawPath);
 }
 
 void LoadBackup(DataModel &model, const QString &path)
 {
-    QStringList raw = suite::readTextLines(path);
+    SampleList raw = readSampleLines(path);
     checkSampleLines(raw, path);
     model.RawData = std::move(raw);
 }

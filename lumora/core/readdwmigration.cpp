@@ -68,8 +68,7 @@ QString StripQuotes(QStringView text)
     return trimmedBlanks(s);
 }
 
-void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, ReportSink &sink,
-                          const ReaderOptions &options)
+void ReadDWMigrationFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
 {
     FieldSplitter fields(u'\t', suite::SplitRule::Strict);
     QString previousDate;

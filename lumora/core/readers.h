@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportsink.h"
+#include "samplelist.h"
 
 #include <QStringList>
 
@@ -21,6 +22,11 @@ struct ReaderOptions {
 using ReaderFunction = void (*)(const QStringList &files, QStringList &rawData, ReportSink &sink,
                                 const ReaderOptions &options);
 
+// The same reader appending to the program's compact sample list; the
+// reading pass uses these.
+using SampleReaderFunction = void (*)(const QStringList &files, SampleList &rawData, ReportSink &sink,
+                                      const ReaderOptions &options);
+
 // Input types, the item index of the inverter-type choice.
 enum InverterType {
     TypeTLXPro = 0,
@@ -33,18 +39,25 @@ enum InverterType {
 
 // The reader of an inverter type; nullptr for a type without one.
 ReaderFunction readerForType(int inverterType);
+SampleReaderFunction sampleReaderForType(int inverterType);
 
 // The readers, one source file each.
 void ReadTLXProFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options);
+void ReadTLXProFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options);
 // Kaco Powador: year, month and day files told apart by the length of their
 // names; day energy integrated from power and interval, held to the month
 // file's figure of the day.
 void ReadKacoFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options);
+void ReadKacoFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options);
 // SMA Sunny Boy and SMA Spot CSV exports.
 void ReadSunnyBoyFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options);
+void ReadSunnyBoyFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options);
 void ReadSMASpotFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options);
+void ReadSMASpotFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options);
 // The datawarehouse's tab-separated export.
 void ReadDWMigrationFiles(const QStringList &files, QStringList &rawData, ReportSink &sink,
+                          const ReaderOptions &options);
+void ReadDWMigrationFiles(const QStringList &files, SampleList &rawData, ReportSink &sink,
                           const ReaderOptions &options);
 
 // The text with every double quote turned into a blank and without leading

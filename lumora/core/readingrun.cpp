@@ -51,6 +51,21 @@ bool continues(const QStringList &previous, const QStringList &found)
     return true;
 }
 
+// A reader given in the configuration (tests, benchmarks) appends to a plain
+// list of strings; its samples, also those before an error, join the list.
+void readIntoPlainList(ReaderFunction reader, const QStringList &files, SampleList &rawData, ReportSink &sink,
+                       const ReaderOptions &options)
+{
+    QStringList lines;
+    try {
+        reader(files, lines, sink, options);
+    } catch (...) {
+        rawData.append(SampleList(lines));
+        throw;
+    }
+    rawData.append(SampleList(lines));
+}
+
 } // namespace
 
 QStringList FindDayFiles(const QString &directory, const QString &filter)
@@ -124,13 +139,16 @@ ReadingRunResult RunReadingPass(const ReadingRunConfig &config, DataModel &model
     result.outcome = ReadingRunResult::FilesRead;
 
     sink.setProgressRange(0, int(result.filesRead.size()) - 1);
-    const ReaderFunction reader = config.reader ? config.reader : readerForType(config.inverterType);
-    if (!reader)
+    const SampleReaderFunction reader = sampleReaderForType(config.inverterType);
+    if (!config.reader && !reader)
         return result;
 
     ProgressWatch watch(sink);
     try {
-        reader(result.filesRead, model.RawData, watch, config.readerOptions);
+        if (config.reader)
+            readIntoPlainList(config.reader, result.filesRead, model.RawData, watch, config.readerOptions);
+        else
+            reader(result.filesRead, model.RawData, watch, config.readerOptions);
     } catch (...) {
         // Files up to and including the failed one count as read; a later
         // pass reads the ones after it.

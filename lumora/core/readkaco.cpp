@@ -77,7 +77,7 @@ constexpr qint64 kWattSecondsPerWh = 3600;
 
 class KacoReader {
 public:
-    KacoReader(QStringList &rawData, ReportSink &sink) : m_rawData(rawData), m_sink(sink) {}
+    KacoReader(SampleList &rawData, ReportSink &sink) : m_rawData(rawData), m_sink(sink) {}
 
     void ReadKacoYearFile(const QString &path)
     {
@@ -187,16 +187,16 @@ private:
     // on that figure: its last sample gets the day total.
     void raiseToDayTotal(qint64 dayTotal)
     {
-        QStringList last = m_rawData.last().split(u';');
+        QStringList last = std::as_const(m_rawData).last().toString().split(u';');
         if (last.size() <= record::E_DAY)
             throw suite::FieldError(QStringLiteral("sample line too short"));
         if (suite::toInt64(last[record::E_DAY]) < dayTotal) {
             last[record::E_DAY] = QString::number(dayTotal);
-            m_rawData.last() = last.join(u';');
+            m_rawData.replace(m_rawData.size() - 1, last.join(u';'));
         }
     }
 
-    QStringList &m_rawData;
+    SampleList &m_rawData;
     ReportSink &m_sink;
     FieldSplitter m_fields{u';', suite::SplitRule::Strict};
     // Energy of each day of the month file read last (index = day 1..31), Wh,
@@ -209,7 +209,7 @@ private:
 
 } // namespace
 
-void ReadKacoFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options)
+void ReadKacoFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
 {
     // Kaco samples are never dropped: there are no night lines to reduce.
     Q_UNUSED(options);

@@ -55,7 +55,7 @@ QString sampleDate(QStringView text)
 
 } // namespace
 
-void readSmaFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options,
+void readSmaFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options,
                   SmaFormat &format)
 {
     using readsupport::parseTimeOfDay;

@@ -22,7 +22,7 @@ public:
     virtual QString sampleValues(const suite::FieldSplitter &fields, qint64 power) = 0;
 };
 
-void readSmaFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options,
+void readSmaFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options,
                   SmaFormat &format);
 
 } // namespace lumora::sma

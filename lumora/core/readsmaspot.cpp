@@ -42,7 +42,7 @@ public:
 
 } // namespace
 
-void ReadSMASpotFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options)
+void ReadSMASpotFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
 {
     SpotFormat format;
     sma::readSmaFiles(files, rawData, sink, options, format);

@@ -41,7 +41,7 @@ private:
 
 } // namespace
 
-void ReadSunnyBoyFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options)
+void ReadSunnyBoyFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
 {
     SunnyBoyFormat format;
     sma::readSmaFiles(files, rawData, sink, options, format);

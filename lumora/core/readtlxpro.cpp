@@ -131,10 +131,7 @@ public:
             *m_out++ = digits[--n];
     }
 
-    QString finish() const
-    {
-        return QString(reinterpret_cast<const QChar *>(m_buf.data()), qsizetype(m_out - m_buf.data()));
-    }
+    QStringView finish() const { return QStringView(m_buf.data(), qsizetype(m_out - m_buf.data())); }
 
     // Room a number takes: sign and 19 digits.
     static constexpr qsizetype kNumberLength = 20;
@@ -156,9 +153,6 @@ private:
     std::vector<char16_t> m_buf;
     char16_t *m_out = nullptr;
 };
-
-// The list the samples go to; the same type as the model's RawData.
-using SampleList = QStringList;
 
 // What one file leaves to the next within a call.
 struct CarriedState {
@@ -287,12 +281,12 @@ private:
                 m_sample.field(f[i]);
             m_sample.field(insulation);
             m_sample.field(code);
-            QString sample = m_sample.finish();
+            const QStringView sample = m_sample.finish();
             // Only inside quotes can a field hold a ";", which would shift
             // the fields of the sample.
             if (line.contains(u'"'))
                 readsupport::requireWholeRecord(sample);
-            m_rawData.append(std::move(sample));
+            m_rawData.append(sample);
         }
 
         const QStringView code = f[fErrorCode];
@@ -496,7 +490,7 @@ void ReadTLXProFilesInParts(const QStringList &files, SampleList &rawData, Repor
     }
 }
 
-void ReadTLXProFiles(const QStringList &files, QStringList &rawData, ReportSink &sink, const ReaderOptions &options)
+void ReadTLXProFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
 {
     const qsizetype byFiles = std::max<qsizetype>(1, files.size() / kMinFilesPerPart);
     ReadTLXProFilesInParts(files, rawData, sink, options, int(std::min<qsizetype>(suite::coreCount(), byFiles)));

@@ -12,7 +12,7 @@ namespace lumora {
 // every number of parts: samples, reports to the sink in their order, and
 // the error. ReadTLXProFiles picks the number by the cores and the files;
 // tests pick it here.
-void ReadTLXProFilesInParts(const QStringList &files, QStringList &rawData, ReportSink &sink,
+void ReadTLXProFilesInParts(const QStringList &files, SampleList &rawData, ReportSink &sink,
                             const ReaderOptions &options, int parts);
 
 } // namespace lumora

@@ -54,7 +54,7 @@ double SimulationLimit(const QString &peakText, int limitIndex)
     return peak * kLimitFraction[limitIndex];
 }
 
-SimulationPass RunSimulationPass(const QStringList &rawData, double limit)
+SimulationPass RunSimulationPass(const SampleList &rawData, double limit)
 {
     using namespace record;
     SimulationPass r;
@@ -70,7 +70,7 @@ SimulationPass RunSimulationPass(const QStringList &rawData, double limit)
     };
 
     try {
-        for (const QString &line : rawData) {
+        for (const QStringView line : rawData) {
             fields.split(line);
             const QStringView date = QStringView(line).left(10);
             if (!started || date != currentDate) {
@@ -178,7 +178,7 @@ QString SimulationFileName(const QString &directory, const QString &limitItem, c
                                     + limitDigits(limitItem) + QStringLiteral(".csv"));
 }
 
-SimulationRun RunSimulation(const QStringList &rawData, const SimulationInput &input)
+SimulationRun RunSimulation(const SampleList &rawData, const SimulationInput &input)
 {
     SimulationRun run;
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "samplelist.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -51,7 +53,7 @@ struct SimulationPass {
 
 // One pass over RawData lines in list order, capping every sample's power
 // at limit (W).
-SimulationPass RunSimulationPass(const QStringList &rawData, double limit);
+SimulationPass RunSimulationPass(const SampleList &rawData, double limit);
 
 // Texts of the analysis. Energies are written in kWh with 3 decimals,
 // percentages with 2.
@@ -92,6 +94,6 @@ struct SimulationRun {
     QStringList fileLines;
     QString fileName;
 };
-SimulationRun RunSimulation(const QStringList &rawData, const SimulationInput &input);
+SimulationRun RunSimulation(const SampleList &rawData, const SimulationInput &input);
 
 } // namespace lumora

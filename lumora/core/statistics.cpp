@@ -105,7 +105,7 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
     StatFields f;
     stat::walkDays(
         model, f,
-        [&](const StatFields &fields, const QString &line) {
+        [&](const StatFields &fields, QStringView line) {
             const int value = fields.number(HistPeak);
             addBar(stat::lineDate(line), value);
             if (value > overallMax) {
@@ -115,7 +115,7 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
                 best = dateOf(line) + (SampleTimeOfDay(fields[HistFirst]) + SampleTimeOfDay(fields[HistLast])) / 2;
             }
         },
-        [&](const StatFields &fields, const QString &line) {
+        [&](const StatFields &fields, QStringView line) {
             const int p = fields.number(P_AC);
             if (p > dayMax)
                 dayMax = p;
@@ -171,7 +171,7 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
     StatFields f;
     stat::walkDays(
         model, f,
-        [&](const StatFields &fields, const QString &) {
+        [&](const StatFields &fields, QStringView) {
             const double end = timeOf(fields, HistLast);
             const double start = timeOf(fields, HistFirst);
             if (end > latest)
@@ -180,7 +180,7 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
                 earliest = start;
             addDay(start, end);
         },
-        [&](const StatFields &fields, const QString &) {
+        [&](const StatFields &fields, QStringView) {
             if (fields.number(P_AC) <= threshold)
                 return;
             const double t = timeOf(fields, Time);
@@ -223,7 +223,7 @@ void DrawYieldDuration(const DataModel &model, const StatisticsInput &input, Sta
     StatFields f;
     stat::walkDays(
         model, f,
-        [&](const StatFields &fields, const QString &line) {
+        [&](const StatFields &fields, QStringView line) {
             const double end = SampleTimeOfDay(fields[HistLast]);
             const double start = SampleTimeOfDay(fields[HistFirst]);
             if (end - start > longest) {
@@ -232,7 +232,7 @@ void DrawYieldDuration(const DataModel &model, const StatisticsInput &input, Sta
             }
             out.bars.append(StatBar{double(++x), end - start, {}, {}});
         },
-        [&](const StatFields &fields, const QString &line) {
+        [&](const StatFields &fields, QStringView line) {
             if (fields.number(P_AC) <= threshold)
                 return;
             const double t = SampleTimeOfDay(fields[Time]);

@@ -25,7 +25,7 @@ private:
 };
 
 // The date of a line: its first 10 characters.
-inline QStringView lineDate(const QString &line)
+inline QStringView lineDate(QStringView line)
 {
     return QStringView(line).left(10);
 }
@@ -44,7 +44,7 @@ void walkDays(const DataModel &model, StatFields &fields, OnSummary onSummary, O
     }
     QStringView current;
     bool open = false;
-    for (const QString &line : model.RawData) {
+    for (const QStringView line : std::as_const(model.RawData)) {
         const QStringView date = lineDate(line);
         if (!open || date != current) {
             if (open)

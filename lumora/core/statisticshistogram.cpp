@@ -71,7 +71,7 @@ void sampleHistogram(const DataModel &model, const StatisticsInput &input, Stati
         out.bottomIntervalPixels = *h.intervalPixels;
 
     const qsizetype every = std::max(1, input.histogramStep);
-    const QStringList &raw = model.RawData;
+    const SampleList &raw = model.RawData;
     std::vector<int32_t> values;
     values.reserve(size_t(raw.size() / every + 1));
     StatFields fields;
@@ -137,8 +137,8 @@ void DrawRelativeYieldHistogram(const DataModel &model, const StatisticsInput &i
     StatFields f;
     stat::walkDays(
         model, f,
-        [&](const StatFields &fields, const QString &) { addDay(CorrectedDayYield(fields.number(HistYield), korrE)); },
-        [&](const StatFields &fields, const QString &) {
+        [&](const StatFields &fields, QStringView) { addDay(CorrectedDayYield(fields.number(HistYield), korrE)); },
+        [&](const StatFields &fields, QStringView) {
             const int energy = fields.number(E_DAY);
             if (energy > dayMax)
                 dayMax = energy;

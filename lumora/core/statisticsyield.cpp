@@ -49,10 +49,10 @@ void DrawDailyYields(const DataModel &model, const StatisticsInput &input, Stati
     StatFields f;
     stat::walkDays(
         model, f,
-        [&](const StatFields &fields, const QString &line) {
+        [&](const StatFields &fields, QStringView line) {
             addDay(stat::lineDate(line), CorrectedDayYield(fields.number(HistYield), korrE));
         },
-        [&](const StatFields &fields, const QString &) {
+        [&](const StatFields &fields, QStringView) {
             const int energy = fields.number(E_DAY);
             if (energy > dayMax)
                 dayMax = energy;
@@ -120,7 +120,7 @@ void DrawSpecificYield(const DataModel &model, const StatisticsInput &input, Sta
         sum += CorrectedDayYield(fields.number(HistYield), korrE);
     }
     qint64 dayMax = 0;
-    for (const QString &line : model.RawData) {
+    for (const QStringView line : std::as_const(model.RawData)) {
         const QStringView date = stat::lineDate(line);
         fields.split(line);
         if (date != previous) {
@@ -200,7 +200,7 @@ void DrawMonthComparison(const DataModel &model, const StatisticsInput &input, S
             ++days;
         previousDate = date;
     };
-    const auto inMonth = [&month](const QString &line) { return QStringView(line).mid(5, 2) == month; };
+    const auto inMonth = [&month](QStringView line) { return line.mid(5, 2) == month; };
 
     StatFields fields;
     for (const QString &line : model.DaysHist) {
@@ -213,7 +213,7 @@ void DrawMonthComparison(const DataModel &model, const StatisticsInput &input, S
     // date of the month.
     QStringView current;
     qint64 dayMax = 0;
-    for (const QString &line : model.RawData) {
+    for (const QStringView line : std::as_const(model.RawData)) {
         if (!inMonth(line))
             continue;
         const QStringView date = stat::lineDate(line);

@@ -7,7 +7,7 @@
 
 namespace lumora {
 
-bool YearStartsInOctober(const QStringList &rawData, const QString &year)
+bool YearStartsInOctober(const SampleList &rawData, const QString &year)
 {
     if (rawData.isEmpty())
         return false;
@@ -116,14 +116,14 @@ YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &inpu
         dayMax = 0;
     };
     if (!archivedWhole) {
-        const QStringList &raw = model.RawData;
+        const SampleList &raw = model.RawData;
         // The samples of the chart's period stand together; the day index
         // finds the first of them ("YYYY-1" is the first day of October to
         // December of the year before).
         const QString start = r.firstQuarter ? previous + QStringLiteral("-1") : year;
         bool seenSample = false;
         for (qsizetype i = FindDayIndex(model.DayIndex, start); i < raw.size(); ++i) {
-            const QString &line = raw[i];
+            const QStringView line = raw[i];
             if (!belongs(line)) {
                 if (seenSample)
                     break;

@@ -50,6 +50,6 @@ YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &inpu
 
 // Whether the chart of a year starts with October of the year before: the
 // newest sample lies in January to March of that year.
-bool YearStartsInOctober(const QStringList &rawData, const QString &year);
+bool YearStartsInOctober(const SampleList &rawData, const QString &year);
 
 } // namespace lumora

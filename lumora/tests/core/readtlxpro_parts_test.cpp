@@ -21,7 +21,7 @@ namespace {
 // What a call leaves behind: the samples, everything the window was told,
 // and the error that ended it.
 struct Outcome {
-    QStringList rawData;
+    SampleList rawData;
     QStringList statusHistory[3];
     QStringList protocolLines;
     QList<int> progressPositions;
@@ -261,7 +261,7 @@ TEST(ReadTLXProFilesInParts, LongListReadsAsInOrder)
     }
 
     RecordingSink sink;
-    QStringList rawData{inOrder.rawData.first()};
+    QStringList rawData{inOrder.rawData.first().toString()};
     ReadTLXProFiles(files, rawData, sink, ReaderOptions());
     EXPECT_TRUE(lumora::test::sameLines(inOrder.rawData, rawData));
     EXPECT_EQ(sink.protocolLines, inOrder.protocolLines);

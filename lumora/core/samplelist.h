@@ -1,0 +1,270 @@
+#pragma once
+
+// The list of sample lines (RawData). Years of samples are millions of short
+// lines, so they are not kept as one string each: their characters lie back
+// to back in large blocks, and the list keeps where each line starts and how
+// long it is. A line is read as a QStringView into its block; a line that is
+// changed in place is kept as a string of its own.
+//
+// The list is implicitly shared like Qt's containers: a copy is cheap, and
+// the first change of a shared list gives it storage of its own. The blocks
+// themselves are never written where a line already lies, so copies share
+// them; only the list that owns the last block's free room writes into it.
+
+#include <QSharedData>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <deque>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace lumora {
+
+class SampleList {
+public:
+    class const_iterator;
+    class iterator;
+
+    SampleList();
+    SampleList(const QStringList &lines); // NOLINT: a plain list of lines is a sample list
+    SampleList(std::initializer_list<QString> lines);
+    SampleList &operator=(const QStringList &lines);
+    SampleList &operator=(std::initializer_list<QString> lines);
+
+    // A copy as a plain list of strings (tests, small lists).
+    QStringList toStringList() const;
+    operator QStringList() const { return toStringList(); } // NOLINT
+
+    qsizetype size() const { return qsizetype(d->spans.size()); }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return d->spans.empty(); }
+    bool empty() const { return isEmpty(); }
+    void clear();
+    void reserve(qsizetype lines);
+
+    // Line i, valid until the list changes.
+    QStringView view(qsizetype i) const
+    {
+        const Span &s = d->spans[size_t(i)];
+        if (s.block == kOwnLine)
+            return d->ownLines[s.offset];
+        return QStringView(d->blocks[s.block].get() + s.offset, qsizetype(s.length));
+    }
+    QStringView at(qsizetype i) const { return view(i); }
+    QStringView operator[](qsizetype i) const { return view(i); }
+    QStringView first() const { return view(0); }
+    QStringView last() const { return view(size() - 1); }
+
+    // Line i as a string that may be changed in place; the line is kept as a
+    // string of its own from then on. For the few lines that are changed:
+    // reading goes through the const accessors.
+    QString &operator[](qsizetype i);
+    QString &first() { return (*this)[0]; }
+    QString &last() { return (*this)[size() - 1]; }
+
+    void append(QStringView line);
+    void append(const QString &line) { append(QStringView(line)); }
+    // Appends the lines of another list; from an rvalue its blocks are taken
+    // over, not copied.
+    void append(const SampleList &other);
+    void append(SampleList &&other);
+    SampleList &operator<<(QStringView line)
+    {
+        append(line);
+        return *this;
+    }
+    SampleList &operator<<(const QString &line)
+    {
+        append(QStringView(line));
+        return *this;
+    }
+    SampleList &operator<<(const SampleList &other)
+    {
+        append(other);
+        return *this;
+    }
+    // Lines [pos, pos + length) (to the end for -1), sharing this list's blocks.
+    SampleList mid(qsizetype pos, qsizetype length = -1) const;
+    void insert(qsizetype i, QStringView line);
+    void insert(qsizetype i, const QString &line) { insert(i, QStringView(line)); }
+    void replace(qsizetype i, QStringView line);
+    void replace(qsizetype i, const QString &line) { replace(i, QStringView(line)); }
+    void removeAt(qsizetype i);
+    void removeLast() { removeAt(size() - 1); }
+    void removeFirst() { removeAt(0); }
+
+    const_iterator begin() const;
+    const_iterator end() const;
+    const_iterator cbegin() const;
+    const_iterator cend() const;
+    iterator begin();
+    iterator end();
+    iterator erase(iterator first, iterator last);
+
+    friend bool operator==(const SampleList &a, const SampleList &b);
+    friend bool operator==(const SampleList &a, const QStringList &b);
+    friend bool operator==(const QStringList &a, const SampleList &b) { return b == a; }
+    friend bool operator!=(const SampleList &a, const SampleList &b) { return !(a == b); }
+    friend bool operator!=(const SampleList &a, const QStringList &b) { return !(a == b); }
+    friend bool operator!=(const QStringList &a, const SampleList &b) { return !(b == a); }
+
+private:
+    static constexpr quint32 kOwnLine = 0xFFFFFFFFu;
+    struct Span {
+        quint32 block;  // index in blocks, or kOwnLine
+        quint32 offset; // in the block, or the index in ownLines
+        quint32 length;
+    };
+    struct Data : QSharedData {
+        Data() = default;
+        // A copy shares the blocks but not the free room of the last one:
+        // the list it was copied from may still write there.
+        Data(const Data &other) : QSharedData(other), spans(other.spans), blocks(other.blocks), ownLines(other.ownLines)
+        {
+        }
+        std::vector<Span> spans;
+        std::vector<std::shared_ptr<char16_t[]>> blocks;
+        quint32 roomUsed = 0; // characters used of the last block's room
+        quint32 roomSize = 0; // room of the last block this list may write into
+        std::deque<QString> ownLines;
+    };
+
+    Span store(QStringView line);
+
+    QSharedDataPointer<Data> d;
+};
+
+class SampleList::const_iterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = QStringView;
+    using difference_type = qsizetype;
+    using pointer = void;
+    using reference = QStringView;
+
+    const_iterator() = default;
+    const_iterator(const SampleList *list, qsizetype i) : m_list(list), m_i(i) {}
+    QStringView operator*() const { return m_list->view(m_i); }
+    QStringView operator[](qsizetype n) const { return m_list->view(m_i + n); }
+    const_iterator &operator++()
+    {
+        ++m_i;
+        return *this;
+    }
+    const_iterator operator++(int) { return const_iterator(m_list, m_i++); }
+    const_iterator &operator--()
+    {
+        --m_i;
+        return *this;
+    }
+    const_iterator operator--(int) { return const_iterator(m_list, m_i--); }
+    const_iterator &operator+=(qsizetype n)
+    {
+        m_i += n;
+        return *this;
+    }
+    const_iterator &operator-=(qsizetype n)
+    {
+        m_i -= n;
+        return *this;
+    }
+    friend const_iterator operator+(const_iterator it, qsizetype n) { return it += n; }
+    friend const_iterator operator+(qsizetype n, const_iterator it) { return it += n; }
+    friend const_iterator operator-(const_iterator it, qsizetype n) { return it -= n; }
+    friend qsizetype operator-(const const_iterator &a, const const_iterator &b) { return a.m_i - b.m_i; }
+    friend bool operator==(const const_iterator &a, const const_iterator &b) { return a.m_i == b.m_i; }
+    friend auto operator<=>(const const_iterator &a, const const_iterator &b) { return a.m_i <=> b.m_i; }
+
+private:
+    const SampleList *m_list = nullptr;
+    qsizetype m_i = 0;
+};
+
+// Iterates lines as strings that may be changed in place (see operator[]).
+class SampleList::iterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = QString;
+    using difference_type = qsizetype;
+    using pointer = QString *;
+    using reference = QString &;
+
+    iterator() = default;
+    iterator(SampleList *list, qsizetype i) : m_list(list), m_i(i) {}
+    QString &operator*() const { return (*m_list)[m_i]; }
+    QString *operator->() const { return &(*m_list)[m_i]; }
+    QString &operator[](qsizetype n) const { return (*m_list)[m_i + n]; }
+    iterator &operator++()
+    {
+        ++m_i;
+        return *this;
+    }
+    iterator operator++(int) { return iterator(m_list, m_i++); }
+    iterator &operator--()
+    {
+        --m_i;
+        return *this;
+    }
+    iterator operator--(int) { return iterator(m_list, m_i--); }
+    iterator &operator+=(qsizetype n)
+    {
+        m_i += n;
+        return *this;
+    }
+    iterator &operator-=(qsizetype n)
+    {
+        m_i -= n;
+        return *this;
+    }
+    friend iterator operator+(iterator it, qsizetype n) { return it += n; }
+    friend iterator operator+(qsizetype n, iterator it) { return it += n; }
+    friend iterator operator-(iterator it, qsizetype n) { return it -= n; }
+    friend qsizetype operator-(const iterator &a, const iterator &b) { return a.m_i - b.m_i; }
+    friend bool operator==(const iterator &a, const iterator &b) { return a.m_i == b.m_i; }
+    friend auto operator<=>(const iterator &a, const iterator &b) { return a.m_i <=> b.m_i; }
+    qsizetype index() const { return m_i; }
+
+private:
+    SampleList *m_list = nullptr;
+    qsizetype m_i = 0;
+};
+
+// The lines of a text file (UTF-8, or Latin-1 when it is no valid UTF-8;
+// lines end at CR, LF or CR LF), as suite::readTextLines reads them, without
+// a string per line on the way. Throws FileError.
+SampleList readSampleLines(const QString &path);
+
+// The lines in UTF-8, each ended by a line feed, as suite::writeTextLines
+// writes them.
+QByteArray encodeSampleLines(const SampleList &lines);
+
+inline SampleList::const_iterator SampleList::begin() const
+{
+    return const_iterator(this, 0);
+}
+inline SampleList::const_iterator SampleList::end() const
+{
+    return const_iterator(this, size());
+}
+inline SampleList::const_iterator SampleList::cbegin() const
+{
+    return begin();
+}
+inline SampleList::const_iterator SampleList::cend() const
+{
+    return end();
+}
+inline SampleList::iterator SampleList::begin()
+{
+    return iterator(this, 0);
+}
+inline SampleList::iterator SampleList::end()
+{
+    return iterator(this, size());
+}
+
+} // namespace lumora

@@ -1,0 +1,146 @@
+#include "samplelist.h"
+
+#include "errors.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+using namespace lumora;
+
+namespace {
+
+// Lines of every length from empty to far beyond the first block, so that
+// blocks fill up, give up their room and a line gets a block of its own.
+QStringList linesOfManyLengths()
+{
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines.append(QString(i % 97, QChar(u'a' + i % 26)) + QString::number(i));
+    lines.append(QString(5000, u'x'));
+    lines.append(QString());
+    lines.append(QStringLiteral("2024-05-17;12:00;äöü€;\U0001F600"));
+    return lines;
+}
+
+} // namespace
+
+TEST(SampleList, HoldsWhatItWasGivenWhateverTheLengths)
+{
+    const QStringList lines = linesOfManyLengths();
+    SampleList list;
+    for (const QString &line : lines)
+        list.append(line);
+    EXPECT_EQ(list, lines);
+    EXPECT_EQ(list.toStringList(), lines);
+    EXPECT_EQ(SampleList(lines), list);
+    EXPECT_EQ(list.last(), lines.last());
+    EXPECT_EQ(list.mid(10, 5), lines.mid(10, 5));
+    EXPECT_EQ(list.mid(2990), lines.mid(2990));
+}
+
+// Copies share their storage; a change to one never shows in another, also
+// when both go on appending after the copy.
+TEST(SampleList, CopiesNeverSeeEachOthersChanges)
+{
+    const QStringList lines = linesOfManyLengths();
+    SampleList original(lines.mid(0, 100));
+    SampleList copy = original;
+    original.append(QStringLiteral("only in the original"));
+    copy.append(QStringLiteral("only in the copy"));
+    copy[3] = QStringLiteral("changed in the copy");
+    SampleList part = original.mid(0, 50);
+    part.append(QStringLiteral("only in the part"));
+    original.removeAt(0);
+
+    QStringList expectOriginal = lines.mid(1, 99);
+    expectOriginal.append(QStringLiteral("only in the original"));
+    QStringList expectCopy = lines.mid(0, 100);
+    expectCopy[3] = QStringLiteral("changed in the copy");
+    expectCopy.append(QStringLiteral("only in the copy"));
+    QStringList expectPart = lines.mid(0, 50);
+    expectPart.append(QStringLiteral("only in the part"));
+    EXPECT_EQ(original, expectOriginal);
+    EXPECT_EQ(copy, expectCopy);
+    EXPECT_EQ(part, expectPart);
+}
+
+TEST(SampleList, ListsJoinedTakeOverTheLinesInOrder)
+{
+    const QStringList lines = linesOfManyLengths();
+    SampleList first(lines.mid(0, 1000));
+    SampleList second(lines.mid(1000, 1000));
+    second[0] = QStringLiteral("changed before the join");
+    const SampleList third(lines.mid(2000));
+    first.append(std::move(second));
+    first.append(third);
+    first.append(QStringLiteral("after the join"));
+
+    QStringList expected = lines;
+    expected[1000] = QStringLiteral("changed before the join");
+    expected.append(QStringLiteral("after the join"));
+    EXPECT_EQ(first, expected);
+    EXPECT_TRUE(second.isEmpty());
+    EXPECT_EQ(third, lines.mid(2000)); // the list given by reference is unchanged
+}
+
+TEST(SampleList, EditsInPlace)
+{
+    SampleList list{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    QString &b = list[1];
+    b.replace(u'b', QStringLiteral("bb"));
+    list.insert(0, QStringLiteral("first"));
+    list.replace(4, QStringLiteral("D"));
+    list.erase(std::remove_if(list.begin(), list.end(), [](const QString &line) { return line == u"c"; }), list.end());
+    list.removeLast();
+    EXPECT_EQ(list, (QStringList{QStringLiteral("first"), QStringLiteral("a"), QStringLiteral("bb")}));
+}
+
+// The raw state is read without a string per line; what it reads must be
+// exactly what the plain line reader reads, and what it writes exactly what
+// the plain writer writes.
+TEST(SampleList, FileLinesAsThePlainReaderAndWriterHaveThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray longText;
+    for (int i = 0; i < 40000; ++i)
+        longText += QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    // Several megabytes are read on several cores: a line starts every
+    // range, and only the file's first byte order mark is no character.
+    QByteArray marked;
+    for (int i = 0; i < 1200000; ++i)
+        marked += "\xEF\xBB\xBF" + QByteArray::number(i) + (i % 2 ? "\r\n" : "\n");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"no line end at the end", "a\nb"},
+        {"empty lines", "\n\na\n\n"},
+        {"CR, LF and CR LF", "a\rb\nc\r\nd\r\r\n"},
+        {"byte order mark", "\xEF\xBB\xBF"
+                            "a\n\xEF\xBB\xBF"
+                            "b\n"},
+        {"UTF-8", "2024;\xC3\xA4\xE2\x82\xAC\n"},
+        {"no UTF-8 (Latin-1)", "2024;\xE4\xF6\n\xFC\n"},
+        {"pieces of a megabyte", longText},
+        {"no UTF-8 in a later piece", longText + "\xE4\n"},
+        {"many megabytes", marked},
+        {"many megabytes, no UTF-8 at the end", marked + "\xE4\n"},
+    };
+    for (const auto &c : cases) {
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("lines.csv"));
+        suite::writeFileBytes(path, c.bytes);
+        const SampleList lines = readSampleLines(path);
+        EXPECT_EQ(lines, suite::readTextLines(path)) << c.name;
+        EXPECT_EQ(encodeSampleLines(lines), suite::encodeLines(suite::readTextLines(path))) << c.name;
+    }
+    EXPECT_THROW(readSampleLines(QDir(dir.path()).filePath(QStringLiteral("missing.csv"))), suite::FileError);
+}
