@@ -1,17 +1,21 @@
 // Reader of the datawarehouse day files that a Danfoss TLX Pro inverter
 // uploads, one file per day (layout in common/dayfile.h).
 
-#include "readers.h"
+#include "readtlxpro.h"
 
 #include "convert.h"
 #include "dayfile.h"
 #include "errors.h"
 #include "fields.h"
+#include "parallel.h"
 #include "readsupport.h"
 #include "textfile.h"
 #include "texts.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace lumora {
@@ -150,12 +154,33 @@ private:
     char16_t *m_out = nullptr;
 };
 
+// What one file leaves to the next within a call.
+struct CarriedState {
+    bool inDefinition = false;
+    // A file that ends without "[wr_ende]" leaves its data block open into
+    // the next file.
+    bool inData = false;
+    QString previousDate; // day of the last sample; empty before the first
+    qint64 offset = 0;    // day-start offset of E_DAY on that day
+};
+
 class TlxProReader {
 public:
     TlxProReader(SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
         : m_rawData(rawData), m_sink(sink), m_options(options), m_splitter(QLatin1Char(';'), suite::SplitRule::Loose)
     {
     }
+
+    const CarriedState &state() const { return m_state; }
+    void setState(CarriedState state) { m_state = std::move(state); }
+
+    // For a reader that starts within the file list without having read the
+    // files before: its first sample is taken as the first of a day that
+    // follows another day, as it is at the start of a usual day file. The
+    // sample's date is kept (firstDate) so that the caller can check the
+    // assumption once it knows the day really before.
+    void assumeAnotherDayBefore() { m_assumeDayBefore = true; }
+    const std::optional<QString> &firstDate() const { return m_firstDate; }
 
     void readFile(const QString &path)
     {
@@ -169,18 +194,18 @@ public:
             // compares on every data line.
             const bool marker = !line.isEmpty() && line.front() == u'[';
             if (marker && line == suite::dayfile::kDefEnd) {
-                m_inDefinition = false;
+                m_state.inDefinition = false;
                 continue;
             }
             if (marker && line == suite::dayfile::kDataEnd) {
-                m_inData = false;
+                m_state.inData = false;
                 break;
             }
-            if (m_inDefinition && m_splitter.split(line, readsupport::kFieldsRead) > kDefinitionFieldsAbove) {
+            if (m_state.inDefinition && m_splitter.split(line, readsupport::kFieldsRead) > kDefinitionFieldsAbove) {
                 m_sink.setStatus(0, m_splitter[kDefinitionType].toString());
                 m_sink.setStatus(1, m_splitter[kDefinitionSerial].toString());
             }
-            if (m_inData && m_splitter.split(line, readsupport::kFieldsRead) > kDataFieldsAbove
+            if (m_state.inData && m_splitter.split(line, readsupport::kFieldsRead) > kDataFieldsAbove
                 && m_splitter[fInterval] != u"INTERVAL") {
                 try {
                     dataLine(line);
@@ -191,9 +216,9 @@ public:
             // The markers are tested after the content rules, so a marker is
             // never taken as content of the block it opens.
             if (marker && line == suite::dayfile::kDataStart)
-                m_inData = true;
+                m_state.inData = true;
             else if (marker && line == suite::dayfile::kDefStart)
-                m_inDefinition = true;
+                m_state.inDefinition = true;
         }
     }
 
@@ -201,11 +226,18 @@ private:
     void dataLine(QStringView line)
     {
         const suite::FieldSplitter &f = m_splitter;
+        const QStringView date = f[fDate];
+        bool newDay = date != m_state.previousDate;
+        bool afterAnotherDay = !m_state.previousDate.isEmpty();
+        if (m_assumeDayBefore) {
+            m_firstDate = date.toString();
+            m_assumeDayBefore = false;
+            newDay = afterAnotherDay = true;
+        }
         // The date is the sample's day key and the time its place in the
         // day: a day or a time that does not exist is no sample. A date like
         // the one before has passed the test already.
-        const QStringView date = f[fDate];
-        if (date != m_previousDate && !readsupport::isDateKey(date))
+        if (newDay && !readsupport::isDateKey(date))
             throw suite::ConversionError(QStringLiteral("\"%1\" is not a date").arg(date));
         if (!readsupport::isClockTime(f[fTime]))
             throw suite::ConversionError(QStringLiteral("\"%1\" is not a time").arg(f[fTime]));
@@ -215,16 +247,17 @@ private:
         // first samples of the morning. For every day after the first of this
         // call its first E_DAY is taken as offset, until the counter drops
         // below it (the inverter has reset it) and the raw values hold again.
-        if (date != m_previousDate) {
-            m_offset = 0;
-            if (!m_previousDate.isEmpty() && energy > 0 && m_longFile)
-                m_offset = energy;
-            m_previousDate = date.toString();
+        qint64 &offset = m_state.offset;
+        if (newDay) {
+            offset = 0;
+            if (afterAnotherDay && energy > 0 && m_longFile)
+                offset = energy;
+            m_state.previousDate = date.toString();
         }
-        if (energy > 0 && energy < m_offset)
-            m_offset = 0;
-        if (energy >= m_offset)
-            energy -= m_offset;
+        if (energy > 0 && energy < offset)
+            offset = 0;
+        if (energy >= offset)
+            energy -= offset;
 
         const QStringView power = f[fPowerAC];
         const bool night = f[fFrequency].size() <= kNightFrequencyMaxChars;
@@ -273,25 +306,194 @@ private:
     QByteArray m_bytes;
     QString m_text;
     bool m_longFile = false; // the file being read has more than kOffsetMinLines lines
-
-    // Carried from one file to the next within a call: a file that ends
-    // without "[wr_ende]" leaves its data block open into the next file.
-    qint64 m_offset = 0;
-    bool m_inDefinition = false;
-    bool m_inData = false;
-    QString m_previousDate;
+    CarriedState m_state;
+    bool m_assumeDayBefore = false;
+    std::optional<QString> m_firstDate;
 };
 
-} // namespace
-
-void ReadTLXProFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
+// Reads files [begin, end) one after the other, as a reading pass shows
+// them: after each file its index as progress position, then pending events.
+void readInOrder(TlxProReader &reader, const QStringList &files, qsizetype begin, qsizetype end, ReportSink &sink)
 {
-    TlxProReader reader(rawData, sink, options);
-    for (qsizetype i = 0; i < files.size(); ++i) {
+    for (qsizetype i = begin; i < end; ++i) {
         reader.readFile(files[i]);
         sink.setProgress(int(i));
         sink.processEvents();
     }
+}
+
+// Keeps what a reader tells the window, for a reader on another thread: the
+// window's sink may only be called on the thread that runs the reading pass.
+// The reader calls nothing but setStatus and protocol; progress and events
+// belong to the loop over the files.
+class CallRecorder : public ReportSink {
+public:
+    void setStatus(int panel, const QString &text) override { m_calls.push_back({panel, text}); }
+    void protocol(const QString &line) override { m_calls.push_back({kProtocol, line}); }
+    void reportError(const QString &message) override { m_calls.push_back({kError, message}); }
+    void setProgressRange(int, int) override {}
+    void setProgress(int) override {}
+    void processEvents() override {}
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+
+    // Closes the calls of one file.
+    void endFile() { m_fileEnds.push_back(m_calls.size()); }
+    qsizetype filesStarted() const { return qsizetype(m_fileEnds.size()); }
+
+    // Makes the calls of file k (in the order of endFile) on the sink.
+    void replayFile(qsizetype k, ReportSink &sink) const
+    {
+        for (size_t i = k == 0 ? 0 : m_fileEnds[size_t(k - 1)]; i < m_fileEnds[size_t(k)]; ++i) {
+            const Call &call = m_calls[i];
+            if (call.panel == kProtocol)
+                sink.protocol(call.text);
+            else if (call.panel == kError)
+                sink.reportError(call.text);
+            else
+                sink.setStatus(call.panel, call.text);
+        }
+    }
+
+private:
+    static constexpr int kProtocol = -1;
+    static constexpr int kError = -2;
+    struct Call {
+        int panel; // status panel, or kProtocol / kError
+        QString text;
+    };
+    std::vector<Call> m_calls;
+    std::vector<size_t> m_fileEnds;
+};
+
+// A contiguous part of the file list read on a thread of its own, from the
+// state a day file usually starts in, with what it read and told kept for
+// the join.
+class PartRead {
+public:
+    // The first part of a call starts from the true start state of the call;
+    // every later one from no open block after another day.
+    void read(const QStringList &files, qsizetype begin, qsizetype end, const ReaderOptions &options,
+              bool firstPart)
+    {
+        m_begin = begin;
+        m_assumed = !firstPart;
+        TlxProReader reader(m_samples, m_calls, options);
+        if (m_assumed)
+            reader.assumeAnotherDayBefore();
+        for (qsizetype i = begin; i < end; ++i) {
+            try {
+                reader.readFile(files[i]);
+            } catch (...) {
+                // The error ends the part as it ends the pass: the files
+                // after it are not read.
+                m_failure = std::current_exception();
+                m_calls.endFile();
+                break;
+            }
+            m_calls.endFile();
+        }
+        m_end = reader.state();
+        m_firstDate = reader.firstDate();
+    }
+
+    // Whether the part read what reading in order from the given state, the
+    // one the part before really ended in, reads: no block was open and the
+    // first sample starts a new day after another day. A part without a
+    // sample depends on the day before only through what it hands on.
+    bool fits(const CarriedState &before) const
+    {
+        if (!m_assumed)
+            return true;
+        if (before.inDefinition || before.inData)
+            return false;
+        return !m_firstDate || (!before.previousDate.isEmpty() && before.previousDate != *m_firstDate);
+    }
+
+    // The state the part ends in when it fits the given one.
+    CarriedState after(const CarriedState &before) const
+    {
+        CarriedState state = m_end;
+        if (m_assumed && !m_firstDate) {
+            state.previousDate = before.previousDate;
+            state.offset = before.offset;
+        }
+        return state;
+    }
+
+    // Hands the samples on (moved, not copied) and makes the part's calls on
+    // the sink in file order, each file's followed by its progress position
+    // and pending events, as reading in order would; a failed file's calls
+    // are followed by its error instead.
+    void join(SampleList &rawData, ReportSink &sink)
+    {
+        // Into an empty list (a fresh pass) the first part's list moves
+        // whole; the others are appended to it.
+        if (rawData.isEmpty())
+            rawData = std::move(m_samples);
+        else
+            rawData.append(std::move(m_samples));
+        m_samples = SampleList();
+        for (qsizetype k = 0; k < m_calls.filesStarted(); ++k) {
+            m_calls.replayFile(k, sink);
+            if (m_failure && k + 1 == m_calls.filesStarted())
+                std::rethrow_exception(m_failure);
+            sink.setProgress(int(m_begin + k));
+            sink.processEvents();
+        }
+    }
+
+private:
+    qsizetype m_begin = 0;
+    bool m_assumed = false;
+    SampleList m_samples;
+    CallRecorder m_calls;
+    std::exception_ptr m_failure;
+    CarriedState m_end;
+    std::optional<QString> m_firstDate;
+};
+
+// Fewer files than this per part are read on one thread: starting a thread
+// and joining its part costs about as much as reading a few day files.
+constexpr qsizetype kMinFilesPerPart = 16;
+
+} // namespace
+
+void ReadTLXProFilesInParts(const QStringList &files, SampleList &rawData, ReportSink &sink,
+                            const ReaderOptions &options, int parts)
+{
+    TlxProReader reader(rawData, sink, options);
+    const qsizetype count = files.size();
+    parts = int(std::clamp<qsizetype>(parts, 1, std::max<qsizetype>(1, count)));
+    if (parts == 1) {
+        readInOrder(reader, files, 0, count, sink);
+        return;
+    }
+
+    const auto partBegin = [&](qsizetype part) { return count * part / parts; };
+    std::vector<PartRead> reads(static_cast<size_t>(parts));
+    // Each thread takes a run of parts; with more parts than cores a thread
+    // reads several, each from its own assumed start.
+    suite::parallelRanges(parts, 1, [&](int, qsizetype first, qsizetype last) {
+        for (qsizetype p = first; p < last; ++p)
+            reads[size_t(p)].read(files, partBegin(p), partBegin(p + 1), options, p == 0);
+    });
+
+    for (qsizetype p = 0; p < parts; ++p) {
+        PartRead &part = reads[size_t(p)];
+        if (part.fits(reader.state())) {
+            const CarriedState after = part.after(reader.state());
+            part.join(rawData, sink);
+            reader.setState(after);
+        } else {
+            readInOrder(reader, files, partBegin(p), partBegin(p + 1), sink);
+        }
+    }
+}
+
+void ReadTLXProFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
+{
+    const qsizetype byFiles = std::max<qsizetype>(1, files.size() / kMinFilesPerPart);
+    ReadTLXProFilesInParts(files, rawData, sink, options, int(std::min<qsizetype>(suite::coreCount(), byFiles)));
 }
 
 } // namespace lumora
