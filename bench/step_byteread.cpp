@@ -6,6 +6,11 @@ namespace bench {
 
 void stepByteRead(BenchContext &ctx)
 {
+    // The files are read once untimed first: the figure is the cost of
+    // taking bytes from the page cache, as the reader after it finds them,
+    // not of a disk the system may have to read them from.
+    for (const QString &path : ctx.files)
+        suite::readFileBytes(path);
     Stopwatch watch;
     qint64 bytes = 0;
     for (const QString &path : ctx.files)

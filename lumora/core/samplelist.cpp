@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 
 namespace lumora {
@@ -32,17 +33,63 @@ constexpr quint32 kLargestBlockChars = 1u << 20;
 constexpr size_t kHugePageBytes = size_t(2) << 20;
 static_assert(kLargestBlockChars * sizeof(char16_t) == kHugePageBytes);
 
-std::shared_ptr<char16_t[]> allocateBlock(quint32 chars)
+// Largest blocks given back are kept, up to a bound, for the next list: a
+// reading pass empties the list and fills it again, and memory the system
+// hands out anew must first be cleared by it, which costs as much as the
+// filling itself.
+class FreeBlocks {
+public:
+    char16_t *take()
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        if (m_blocks.empty())
+            return nullptr;
+        char16_t *block = m_blocks.back();
+        m_blocks.pop_back();
+        return block;
+    }
+    void give(char16_t *block)
+    {
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            if (m_blocks.size() < kKept) {
+                m_blocks.push_back(block);
+                return;
+            }
+        }
+        std::free(block);
+    }
+
+private:
+    static constexpr size_t kKept = 128; // 256 MB
+    std::mutex m_lock;
+    std::vector<char16_t *> m_blocks;
+};
+
+// Never destroyed: a list that lives until the program ends gives its blocks
+// back after every other static object has gone.
+FreeBlocks &freeBlocks()
 {
-    const size_t bytes = size_t(chars) * sizeof(char16_t);
-    if (bytes < kHugePageBytes)
-        return std::shared_ptr<char16_t[]>(new char16_t[chars]);
-    const size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    void *memory = std::aligned_alloc(kHugePageBytes, rounded);
+    static FreeBlocks *const blocks = new FreeBlocks;
+    return *blocks;
+}
+
+char16_t *newLargestBlock()
+{
+    if (char16_t *block = freeBlocks().take())
+        return block;
+    void *memory = std::aligned_alloc(kHugePageBytes, kHugePageBytes);
     if (!memory)
         throw std::bad_alloc();
-    madvise(memory, rounded, MADV_HUGEPAGE); // a wish: without huge pages the block works the same
-    return std::shared_ptr<char16_t[]>(static_cast<char16_t *>(memory), [](char16_t *block) { std::free(block); });
+    madvise(memory, kHugePageBytes, MADV_HUGEPAGE); // a wish: without huge pages the block works the same
+    return static_cast<char16_t *>(memory);
+}
+
+std::shared_ptr<char16_t[]> allocateBlock(quint32 chars)
+{
+    if (chars != kLargestBlockChars)
+        return std::shared_ptr<char16_t[]>(new char16_t[chars]);
+    return std::shared_ptr<char16_t[]>(newLargestBlock(), [](char16_t *block) { freeBlocks().give(block); });
 }
 
 } // namespace
