@@ -72,6 +72,58 @@ bool FieldSplitter::markDelimiters(QStringView line, bool loose)
     return quoted;
 }
 
+// Almost every line the programs split holds neither a quote nor, under the
+// loose rule, a blank or control character: every separator then ends a
+// field, and the rules below give the fields of a plain cut. Cuts such a line
+// and returns true; returns false, with no field kept, for any other line.
+bool FieldSplitter::splitPlain(QStringView line, qsizetype maxFields, bool loose)
+{
+    const qsizetype n = line.size();
+    const char16_t *p = line.utf16();
+    const char16_t separator = m_separator.unicode();
+    const char16_t quote = m_quote.unicode();
+    qsizetype start = 0;
+    const auto cut = [&](qsizetype end) {
+        if (count() < maxFields)
+            m_fields.emplace_back(p + start, end - start);
+        start = end + 1;
+    };
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    const __m128i sep = _mm_set1_epi16(short(separator));
+    const __m128i quo = _mm_set1_epi16(short(quote));
+    const __m128i blank = _mm_set1_epi16(short(u' '));
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 8 <= n; k += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
+        __m128i odd = _mm_cmpeq_epi16(a, quo);
+        if (loose) // unsigned c - ' ' saturates to 0 exactly for c <= ' '
+            odd = _mm_or_si128(odd, _mm_cmpeq_epi16(_mm_subs_epu16(a, blank), zero));
+        if (_mm_movemask_epi8(odd) != 0) {
+            m_fields.clear();
+            return false;
+        }
+        // Two mask bits per character, the lower one first.
+        for (unsigned seps = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(a, sep))); seps != 0; seps &= seps - 1) {
+            cut(k + __builtin_ctz(seps) / 2);
+            seps &= seps - 1;
+        }
+    }
+#endif
+    for (; k < n; ++k) {
+        const char16_t c = p[k];
+        if (c == quote || (loose && c <= u' ')) {
+            m_fields.clear();
+            return false;
+        }
+        if (c == separator)
+            cut(k);
+    }
+    if (count() < maxFields)
+        m_fields.emplace_back(p + start, n - start);
+    return true;
+}
+
 // Loose splitting treats a blank like a separator as long as it stands alone:
 // neither at an end of the line nor beside another blank or a separator.
 // Data lines hold one such blank (between date and time).
@@ -147,6 +199,8 @@ qsizetype FieldSplitter::split(QStringView line, qsizetype maxFields)
     const bool loose = m_rule == SplitRule::Loose;
     if (n == 0 || maxFields <= 0)
         return 0;
+    if (splitPlain(line, maxFields, loose))
+        return count();
     const bool quoted = markDelimiters(line, loose);
     if (!quoted && (!loose || blanksStandAlone(line))) {
         splitAtMarks(line, maxFields);

@@ -55,6 +55,7 @@ public:
 private:
     static constexpr qsizetype kAllFields = std::numeric_limits<qsizetype>::max();
     [[noreturn]] static void throwPastTheEnd(qsizetype i);
+    bool splitPlain(QStringView line, qsizetype maxFields, bool loose);
     bool markDelimiters(QStringView line, bool loose);
     bool blanksStandAlone(QStringView line) const;
     void splitAtMarks(QStringView line, qsizetype maxFields);
