@@ -142,7 +142,7 @@ void SampleList::reserve(qsizetype lines)
 SampleList::Span SampleList::store(QStringView line)
 {
     if (line.size() > qsizetype(std::numeric_limits<quint32>::max() / 2))
-        qFatal("SampleList: a line of %lld characters", static_cast<long long>(line.size()));
+        throw suite::Error(QStringLiteral("A line of %1 characters is too long for a sample").arg(line.size()));
     const auto length = quint32(line.size());
     Data &data = *d;
     if (data.roomSize - data.roomUsed < length || data.blocks.empty() || data.roomSize == 0) {
@@ -152,7 +152,7 @@ SampleList::Span SampleList::store(QStringView line)
         const quint32 grown = std::clamp(previous * 2, kFirstBlockChars, kLargestBlockChars);
         const quint32 size = std::max(grown, length);
         if (data.blocks.size() >= size_t(kOwnLine))
-            qFatal("SampleList: too many blocks");
+            throw std::bad_alloc();
         data.blocks.push_back(allocateBlock(size));
         data.roomSize = size;
         data.roomUsed = 0;

@@ -66,6 +66,8 @@ public:
     QString &first() { return (*this)[0]; }
     QString &last() { return (*this)[size() - 1]; }
 
+    // A line of more than 2^31 characters throws suite::Error (appending,
+    // inserting and replacing alike).
     void append(QStringView line);
     void append(const QString &line) { append(QStringView(line)); }
     // Appends the lines of another list; from an rvalue its blocks are taken
