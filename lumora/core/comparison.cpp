@@ -408,7 +408,7 @@ ComparisonResult ComputeComparisonPoints(const DataModel &model, const Compariso
         qsizetype points[2] = {0, 0};
         QStringList errors;
     };
-    std::vector<Part> parts(size_t(suite::coreCount()));
+    std::vector<Part> parts(static_cast<size_t>(suite::coreCount()));
     const int partCount = suite::parallelRanges(count, partSize, [&](int p, qsizetype begin, qsizetype end) {
         PointReader reader(d);
         qsizetype *points = parts[size_t(p)].points;

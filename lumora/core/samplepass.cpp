@@ -142,7 +142,7 @@ SampleScan JoinStretches(const SampleLines &rawData, std::vector<ScannedStretch>
 
 SampleScan ScanSamples(const SampleLines &rawData, QStringView openDate)
 {
-    std::vector<ScannedStretch> stretches(size_t(suite::coreCount()));
+    std::vector<ScannedStretch> stretches(static_cast<size_t>(suite::coreCount()));
     const int count =
         suite::parallelRanges(rawData.size(), kMinSamplesPerPart, [&](int part, qsizetype begin, qsizetype end) {
             stretches[size_t(part)] =

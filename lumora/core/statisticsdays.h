@@ -102,7 +102,7 @@ template <class Day, class Accept, class Take>
 SampleDays<Day> collectDays(const DataModel &model, int fieldCount, Accept accept, Take take)
 {
     const auto &raw = model.RawData;
-    std::vector<SampleDays<Day>> parts(size_t(suite::coreCount()));
+    std::vector<SampleDays<Day>> parts(static_cast<size_t>(suite::coreCount()));
     const int partCount = suite::parallelRanges(raw.size(), ViewPartSize(), [&](int p, qsizetype begin, qsizetype end) {
         SampleDays<Day> &part = parts[size_t(p)];
         StatFields fields;

@@ -168,7 +168,7 @@ void sampleHistogram(const DataModel &model, const StatisticsInput &input, Stati
     // which the values were found.
     const qsizetype every = std::max(1, input.histogramStep);
     const auto &raw = model.RawData;
-    std::vector<std::vector<ValueCount>> parts(size_t(suite::coreCount()));
+    std::vector<std::vector<ValueCount>> parts(static_cast<size_t>(suite::coreCount()));
     const int partCount = suite::parallelRanges(raw.size(), ViewPartSize(), [&](int p, qsizetype begin, qsizetype end) {
         ValueCounter values;
         StatFields fields;

@@ -161,9 +161,13 @@ void expectSame(const ComparisonResult &a, const ComparisonResult &b)
     EXPECT_EQ(a.errors, b.errors);
     ASSERT_EQ(a.left.size(), b.left.size());
     ASSERT_EQ(a.right.size(), b.right.size());
-    // Exactly the same numbers, not merely close ones.
-    EXPECT_EQ(std::memcmp(a.left.constData(), b.left.constData(), size_t(a.left.size()) * sizeof(QPointF)), 0);
-    EXPECT_EQ(std::memcmp(a.right.constData(), b.right.constData(), size_t(a.right.size()) * sizeof(QPointF)), 0);
+    // Exactly the same numbers, not merely close ones (an empty list may
+    // have no data at all to compare).
+    const auto sameBits = [](const QList<QPointF> &x, const QList<QPointF> &y) {
+        return x.isEmpty() || std::memcmp(x.constData(), y.constData(), size_t(x.size()) * sizeof(QPointF)) == 0;
+    };
+    EXPECT_TRUE(sameBits(a.left, b.left));
+    EXPECT_TRUE(sameBits(a.right, b.right));
 }
 
 } // namespace
