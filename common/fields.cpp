@@ -253,9 +253,14 @@ qsizetype FieldSplitter::split(QStringView line, qsizetype maxFields)
     return count();
 }
 
+QString missingFieldMessage(qsizetype i)
+{
+    return QStringLiteral("List index (%1) out of bounds").arg(i);
+}
+
 void FieldSplitter::throwPastTheEnd(qsizetype i)
 {
-    throw FieldError(QStringLiteral("List index (%1) out of bounds").arg(i));
+    throw FieldError(missingFieldMessage(i));
 }
 
 QStringList FieldSplitter::toStringList() const

@@ -120,8 +120,9 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
         };
         const SampleList &raw = model.RawData;
         bool seen = false;
+        QString widened; // a sample line in UTF-16, as the splitter reads it
         for (qsizetype i = FindDayIndex(model.DayIndex, monthKey); i < raw.size(); ++i) {
-            const QStringView line = raw[i];
+            const QStringView line = raw[i].widen(widened);
             if (QStringView(line).left(7) != monthKey) {
                 if (seen)
                     break;

@@ -24,6 +24,10 @@ DateTime dateOf(QStringView line)
 {
     return DecodeDateKey(line.left(10));
 }
+DateTime dateOf(SampleText line)
+{
+    return FieldDate(line.left(10));
+}
 
 } // namespace
 
@@ -96,7 +100,7 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
     int bars = 0;
     DateTime best = 0;
 
-    const auto addBar = [&](QStringView date, int value) {
+    const auto addBar = [&](auto date, int value) {
         ++bars;
         out.bars.append(StatBar{double(bars), value / 1000.0, date.toString(), ColorRole::StatPower});
         sum += value;
@@ -105,7 +109,7 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
     // that becomes the best moment when the peak beats all days before.
     struct Day {
         int max = 0;
-        QStringView maxLine;
+        SampleText maxLine;
     };
     stat::walkDays<Day>(
         model, P_AC + 1,
@@ -116,21 +120,21 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
                 overallMax = value;
                 // The summary keeps no time of the peak: the middle of the
                 // production period stands for it.
-                best = dateOf(line) + (SampleTimeOfDay(fields[HistFirst]) + SampleTimeOfDay(fields[HistLast])) / 2;
+                best = dateOf(line) + (FieldTimeOfDay(fields[HistFirst]) + FieldTimeOfDay(fields[HistLast])) / 2;
             }
         },
-        [](Day &day, const StatFields &fields, QStringView line) {
+        [](Day &day, const StatFields &fields, SampleText line) {
             const int p = fields.number(P_AC);
             if (p > day.max) {
                 day.max = p;
                 day.maxLine = line;
             }
         },
-        [&](QStringView date, const Day &day) {
+        [&](SampleText date, const Day &day) {
             addBar(date, day.max);
             if (day.max > overallMax) {
                 overallMax = day.max;
-                best = dateOf(day.maxLine) + SampleTimeOfDay(day.maxLine.mid(11, 5));
+                best = dateOf(day.maxLine) + FieldTimeOfDay(day.maxLine.mid(11, 5));
             }
         });
 
@@ -160,10 +164,10 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
     // A time of the line, in standard time when summer time is to be left
     // out, so that days of the whole year line up.
     const auto timeOf = [&](const StatFields &fields, int field) {
-        const double t = SampleTimeOfDay(fields[field]);
+        const double t = FieldTimeOfDay(fields[field]);
         if (!input.noDST)
             return t;
-        const DateTime v = RemoveDST(DecodeDateKey(fields[Date]) + t);
+        const DateTime v = RemoveDST(FieldDate(fields[Date]) + t);
         return v - std::floor(v);
     };
     const auto addDay = [&](double start, double end) {
@@ -193,7 +197,7 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
                 earliest = start;
             addDay(start, end);
         },
-        [&](Day &day, const StatFields &fields, QStringView) {
+        [&](Day &day, const StatFields &fields, SampleText) {
             if (fields.number(P_AC) <= threshold)
                 return;
             const double t = timeOf(fields, Time);
@@ -207,7 +211,7 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
                 day.latest = day.end;
             day.produced = true;
         },
-        [&](QStringView, const Day &day) {
+        [&](SampleText, const Day &day) {
             if (day.produced) {
                 if (day.earliest < earliest)
                     earliest = day.earliest;
@@ -249,18 +253,18 @@ void DrawYieldDuration(const DataModel &model, const StatisticsInput &input, Sta
     stat::walkDays<Day>(
         model, P_AC + 1,
         [&](const StatFields &fields, QStringView line) {
-            const double end = SampleTimeOfDay(fields[HistLast]);
-            const double start = SampleTimeOfDay(fields[HistFirst]);
+            const double end = FieldTimeOfDay(fields[HistLast]);
+            const double start = FieldTimeOfDay(fields[HistFirst]);
             if (end - start > longest) {
                 longest = end - start;
                 bestDay = dateOf(line) + end;
             }
             out.bars.append(StatBar{double(++x), end - start, {}, {}});
         },
-        [threshold](Day &day, const StatFields &fields, QStringView) {
+        [threshold](Day &day, const StatFields &fields, SampleText) {
             if (fields.number(P_AC) <= threshold)
                 return;
-            const double t = SampleTimeOfDay(fields[Time]);
+            const double t = FieldTimeOfDay(fields[Time]);
             if (day.start == 0)
                 day.start = t;
             if (t > day.end)
@@ -270,7 +274,7 @@ void DrawYieldDuration(const DataModel &model, const StatisticsInput &input, Sta
                 day.longestEnd = day.end;
             }
         },
-        [&](QStringView date, const Day &day) {
+        [&](SampleText date, const Day &day) {
             if (day.longest > longest) {
                 longest = day.longest;
                 bestDay = dateOf(date) + day.longestEnd;

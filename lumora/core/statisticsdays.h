@@ -6,8 +6,10 @@
 
 #include "convert.h"
 #include "fields.h"
+#include "linefields.h"
 #include "model.h"
 #include "parallel.h"
+#include "sampletext.h"
 #include "viewparts.h"
 
 #include <QStringView>
@@ -21,15 +23,26 @@ namespace lumora::stat {
 // and samples have always been read; numbers are decimal integers.
 class StatFields {
 public:
-    void split(QStringView line) { m_fields.split(line); }
-    // Only the first fieldCount fields: the same fields, and the same error
-    // for a field the line lacks, as a whole split gives for them.
-    void split(QStringView line, int fieldCount) { m_fields.split(line, fieldCount); }
-    QStringView operator[](int i) const { return m_fields.field(i); }
-    int number(int i) const { return suite::toInt(m_fields.field(i)); }
+    // A summary line, split whole.
+    void split(QStringView line)
+    {
+        m_summary.split(line);
+        m_isSummary = true;
+    }
+    // Only the first fieldCount fields of a sample: the same fields, and the
+    // same error for a field the line lacks, as a whole split gives for them.
+    void split(SampleText line, int fieldCount)
+    {
+        m_sample.split(line, fieldCount);
+        m_isSummary = false;
+    }
+    SampleText operator[](int i) const { return m_isSummary ? SampleText(m_summary.field(i)) : m_sample[i]; }
+    int number(int i) const { return FieldToInt((*this)[i]); }
 
 private:
-    suite::FieldSplitter m_fields{QLatin1Char(';'), suite::SplitRule::Loose};
+    suite::FieldSplitter m_summary{QLatin1Char(';'), suite::SplitRule::Loose};
+    LineFields m_sample;
+    bool m_isSummary = false;
 };
 
 // The date of a line: its first 10 characters.
@@ -37,11 +50,15 @@ inline QStringView lineDate(QStringView line)
 {
     return line.left(10);
 }
+inline SampleText lineDate(SampleText line)
+{
+    return line.left(10);
+}
 
 // A day of samples: its date and what a view took from its samples.
 template <class Day>
 struct SampleDay {
-    QStringView date;
+    SampleText date;
     Day values{};
 };
 
@@ -51,7 +68,7 @@ template <class Day>
 struct SampleDays {
     std::vector<SampleDay<Day>> days;
     std::exception_ptr failure;
-    QStringView failedDate;
+    SampleText failedDate;
 };
 
 // A day's yield as its samples give it: the largest E_DAY, or 0.
@@ -59,7 +76,7 @@ struct EnergyDay {
     static constexpr int kFields = record::E_DAY + 1;
     qint64 max = 0;
 
-    static void take(EnergyDay &day, const StatFields &fields, QStringView)
+    static void take(EnergyDay &day, const StatFields &fields, SampleText)
     {
         const int energy = fields.number(record::E_DAY);
         if (energy > day.max)
@@ -68,7 +85,7 @@ struct EnergyDay {
 };
 
 // Every line of the whole sample list is taken by the views.
-inline bool anySample(QStringView)
+inline bool anySample(SampleText)
 {
     return true;
 }
@@ -78,7 +95,7 @@ inline bool anySample(QStringView)
 template <class Lines>
 qsizetype dayStartFrom(const Lines &raw, qsizetype i)
 {
-    while (i > 0 && i < raw.size() && lineDate(QStringView(raw[i])) == lineDate(QStringView(raw[i - 1])))
+    while (i > 0 && i < raw.size() && lineDate(raw[i]) == lineDate(raw[i - 1]))
         ++i;
     return i;
 }
@@ -102,29 +119,33 @@ template <class Day, class Accept, class Take>
 SampleDays<Day> collectDays(const DataModel &model, int fieldCount, Accept accept, Take take)
 {
     const auto &raw = model.RawData;
-    std::vector<SampleDays<Day>> parts(static_cast<size_t>(suite::coreCount()));
-    const int partCount = suite::parallelRanges(raw.size(), ViewPartSize(), [&](int p, qsizetype begin, qsizetype end) {
-        SampleDays<Day> &part = parts[size_t(p)];
-        StatFields fields;
-        for (qsizetype i = dayStartFrom(raw, begin), last = dayStartFrom(raw, end); i < last; ++i) {
-            const QStringView line(raw[i]);
-            if (!accept(line))
-                continue;
-            const QStringView date = lineDate(line);
-            if (part.days.empty() || part.days.back().date != date)
-                part.days.push_back(SampleDay<Day>{date, Day{}});
-            try {
-                fields.split(line, fieldCount);
-                take(part.days.back().values, fields, line);
-            } catch (...) {
-                // The day of the failed line is not closed: it is not drawn.
-                part.days.pop_back();
-                part.failure = std::current_exception();
-                part.failedDate = date;
-                return;
+    const int workers = suite::coreCount();
+    std::vector<SampleDays<Day>> parts(static_cast<size_t>(workers));
+    const int partCount = suite::parallelRanges(
+        raw.size(), ViewPartSize(),
+        [&](int p, qsizetype begin, qsizetype end) {
+            SampleDays<Day> &part = parts[size_t(p)];
+            StatFields fields;
+            for (qsizetype i = dayStartFrom(raw, begin), last = dayStartFrom(raw, end); i < last; ++i) {
+                const SampleText line = raw[i];
+                if (!accept(line))
+                    continue;
+                const SampleText date = lineDate(line);
+                if (part.days.empty() || part.days.back().date != date)
+                    part.days.push_back(SampleDay<Day>{date, Day{}});
+                try {
+                    fields.split(line, fieldCount);
+                    take(part.days.back().values, fields, line);
+                } catch (...) {
+                    // The day of the failed line is not closed: it is not drawn.
+                    part.days.pop_back();
+                    part.failure = std::current_exception();
+                    part.failedDate = date;
+                    return;
+                }
             }
-        }
-    });
+        },
+        workers);
     SampleDays<Day> all;
     size_t total = 0;
     for (int p = 0; p < partCount; ++p)

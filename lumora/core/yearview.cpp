@@ -11,8 +11,8 @@ bool YearStartsInOctober(const SampleList &rawData, const QString &year)
 {
     if (rawData.isEmpty())
         return false;
-    const QStringView newest(rawData.last());
-    return newest.left(4) == year && newest.mid(5, 2).compare(u"04") < 0;
+    const SampleText newest = rawData.last();
+    return newest.left(4) == year && newest.mid(5, 2).compare(SampleText(QStringView(u"04"))) < 0;
 }
 
 YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &input)
@@ -122,8 +122,9 @@ YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &inpu
         // December of the year before).
         const QString start = r.firstQuarter ? previous + QStringLiteral("-1") : year;
         bool seenSample = false;
+        QString widened; // a sample line in UTF-16, as the splitter reads it
         for (qsizetype i = FindDayIndex(model.DayIndex, start); i < raw.size(); ++i) {
-            const QStringView line = raw[i];
+            const QStringView line = raw[i].widen(widened);
             if (!belongs(line)) {
                 if (seenSample)
                     break;
