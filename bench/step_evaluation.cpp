@@ -16,6 +16,7 @@ lumora::EvaluationSettings plantSettings()
     s.monthWeights = QStringLiteral("2;6;9;11;11;13;13;12;10;6;4;3").split(u';');
     s.specificYieldText = QStringLiteral("850,000");
     s.korrEText = QStringLiteral("0");
+    s.minPowerText = QStringLiteral("100");
     s.tariffText = QStringLiteral("0,1836");
     s.currencyText = QStringLiteral("EUR");
     return s;

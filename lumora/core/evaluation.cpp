@@ -298,6 +298,10 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     // samples that cause them.
     model.DayIndex.clear();
     const SampleScan scan = ScanSamples(rawData, lastDate);
+    int threshold = 0;
+    model.Figures = MakeDayFigures(
+        rawData, suite::tryToInt(settings.minPowerText, threshold) ? std::optional(threshold) : std::nullopt,
+        model.Figures);
     t.PeakPowerMax = qMax(t.PeakPowerMax, scan.peakPowerMax);
     t.BestDayYield = qMax(t.BestDayYield, scan.bestEnergy);
     qsizetype nextBroken = 0;

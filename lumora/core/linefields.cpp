@@ -201,6 +201,16 @@ bool TryFieldToInt(SampleText field, int &value)
     return withUtf16(field, [&value](QStringView text) { return suite::tryToInt(text, value); });
 }
 
+bool TryFieldToInt64(SampleText field, qint64 &value)
+{
+    int small = 0;
+    if (plainDigits(field, small)) {
+        value = small;
+        return true;
+    }
+    return withUtf16(field, [&value](QStringView text) { return suite::tryToInt64(text, value); });
+}
+
 double FieldTimeOfDay(SampleText time)
 {
     return SampleTimeOfDay(ShortText<5>(time).view());

@@ -66,6 +66,8 @@ inline int FieldToInt(QStringView field)
 }
 // The same, reporting failure instead of throwing.
 bool TryFieldToInt(SampleText field, int &value);
+// A field as suite::tryToInt64 reads it.
+bool TryFieldToInt64(SampleText field, qint64 &value);
 
 // The few characters of a short field in UTF-16 on the stack, for the
 // routines that read dates and times as QStringView.

@@ -99,6 +99,12 @@ std::shared_ptr<char[]> allocateBlock(quint32 bytes)
 
 } // namespace
 
+quint64 SampleList::newIdentity()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 SampleList::SampleList() : d(new Data) {}
 
 SampleList::SampleList(const QStringList &lines) : d(new Data)
@@ -226,6 +232,7 @@ void SampleList::insert(qsizetype i, QStringView line)
     Q_ASSERT(i >= 0 && i <= size());
     const quint64 span = store(line);
     d->spans.insert(d->spans.begin() + i, span);
+    ++d->edits;
 }
 
 void SampleList::append(const SampleList &other)
@@ -273,6 +280,7 @@ QString &SampleList::operator[](qsizetype i)
 {
     Q_ASSERT(i >= 0 && i < size());
     Data &data = *d;
+    ++data.edits; // the caller may change the line
     quint64 &span = data.spans[size_t(i)];
     if ((span & kLengthMask) != quint64(kOwnLine)) {
         const QString line = std::as_const(*this).view(i).toString();
@@ -286,6 +294,7 @@ void SampleList::replace(qsizetype i, QStringView line)
     Q_ASSERT(i >= 0 && i < size());
     const quint64 span = store(line);
     d->spans[size_t(i)] = span;
+    ++d->edits;
 }
 
 void SampleList::replace(qsizetype i, SampleText line)
@@ -293,6 +302,7 @@ void SampleList::replace(qsizetype i, SampleText line)
     Q_ASSERT(i >= 0 && i < size());
     const quint64 span = line.isWide() ? store(line.utf16()) : storeBytes(line.bytes(), line.size());
     d->spans[size_t(i)] = span;
+    ++d->edits;
 }
 
 SampleList SampleList::mid(qsizetype pos, qsizetype length) const
@@ -310,12 +320,14 @@ void SampleList::removeAt(qsizetype i)
 {
     Q_ASSERT(i >= 0 && i < size());
     d->spans.erase(d->spans.begin() + i);
+    ++d->edits;
 }
 
 SampleList::iterator SampleList::erase(iterator first, iterator last)
 {
     const qsizetype from = first.index();
     d->spans.erase(d->spans.begin() + from, d->spans.begin() + last.index());
+    ++d->edits;
     return iterator(this, from);
 }
 

@@ -120,6 +120,17 @@ public:
     iterator end();
     iterator erase(iterator first, iterator last);
 
+    // What a list's lines are, for figures worked out from them: lists of one
+    // stamp hold the same lines. A list that only grew by appends since a
+    // stamp keeps its identity and edits, with more lines.
+    struct Stamp {
+        quint64 identity = 0; // the storage, new with every list and every copy made to change
+        quint64 edits = 0;    // changes other than appends
+        qsizetype lines = 0;
+        friend bool operator==(const Stamp &, const Stamp &) = default;
+    };
+    Stamp stamp() const { return Stamp{d->identity, d->edits, size()}; }
+
     friend bool operator==(const SampleList &a, const SampleList &b);
     friend bool operator==(const SampleList &a, const QStringList &b);
     friend bool operator==(const QStringList &a, const SampleList &b) { return b == a; }
@@ -140,10 +151,13 @@ private:
     struct Data : QSharedData {
         Data() = default;
         // A copy shares the blocks but not the free room of the last one:
-        // the list it was copied from may still write there.
+        // the list it was copied from may still write there. It is storage
+        // of its own, with an identity of its own.
         Data(const Data &other) : QSharedData(other), spans(other.spans), blocks(other.blocks), ownLines(other.ownLines)
         {
         }
+        quint64 identity = newIdentity();
+        quint64 edits = 0;
         std::vector<quint64> spans;
         std::vector<std::shared_ptr<char[]>> blocks;
         quint32 roomUsed = 0; // bytes used of the last block's room
@@ -151,6 +165,7 @@ private:
         std::deque<QString> ownLines;
     };
 
+    static quint64 newIdentity();
     quint64 store(QStringView line);
     quint64 storeBytes(const char *bytes, qsizetype length);
     quint64 storeOwn(QString line);

@@ -16,38 +16,6 @@ namespace lumora {
 // The sample list as the model keeps it; its lines are read as SampleText.
 using SampleLines = decltype(DataModel::RawData);
 
-// The date part of a sample, the first ten characters of its line, kept by
-// value: the walk over the days then reads one compact list instead of
-// reaching into the first line of every day again, which another core read.
-class DateText {
-public:
-    DateText() = default;
-    explicit DateText(SampleText text) : m_size(quint8(qMin<qsizetype>(text.size(), kLength)))
-    {
-        for (qsizetype i = 0; i < m_size; ++i) {
-            const char16_t c = text.at(i).unicode();
-            m_chars[size_t(i)] = c;
-            m_bytes[size_t(i)] = char(c);
-            m_latin1 = m_latin1 && c < 0x100;
-        }
-    }
-    explicit DateText(QStringView text) : DateText(SampleText(text)) {}
-    QStringView view() const { return QStringView(m_chars.data(), m_size); }
-    // The same characters as the sample list keeps them, so that they
-    // compare with its lines byte for byte.
-    SampleText text() const
-    {
-        return m_latin1 ? SampleText(QLatin1StringView(m_bytes.data(), m_size)) : SampleText(view());
-    }
-
-private:
-    static constexpr qsizetype kLength = 10;
-    std::array<char16_t, kLength> m_chars{};
-    std::array<char, kLength> m_bytes{};
-    quint8 m_size = 0;
-    bool m_latin1 = true;
-};
-
 // A run of accepted samples of one date: the samples that open a day of the
 // evaluation and those that follow it up to the next day. Its date and
 // numbers are what the evaluation closes the day with.

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <utility>
 
 namespace lumora {
@@ -117,6 +118,38 @@ private:
     const void *m_data = nullptr;
     qsizetype m_size = 0;
     bool m_wide = false;
+};
+
+// The date part of a sample, the first ten characters of its line, kept by
+// value: the walk over the days then reads one compact list instead of
+// reaching into the first line of every day again, which another core read.
+class DateText {
+public:
+    DateText() = default;
+    explicit DateText(SampleText text) : m_size(quint8(qMin<qsizetype>(text.size(), kLength)))
+    {
+        for (qsizetype i = 0; i < m_size; ++i) {
+            const char16_t c = text.at(i).unicode();
+            m_chars[size_t(i)] = c;
+            m_bytes[size_t(i)] = char(c);
+            m_latin1 = m_latin1 && c < 0x100;
+        }
+    }
+    explicit DateText(QStringView text) : DateText(SampleText(text)) {}
+    QStringView view() const { return QStringView(m_chars.data(), m_size); }
+    // The same characters as the sample list keeps them, so that they
+    // compare with its lines byte for byte.
+    SampleText text() const
+    {
+        return m_latin1 ? SampleText(QLatin1StringView(m_bytes.data(), m_size)) : SampleText(view());
+    }
+
+private:
+    static constexpr qsizetype kLength = 10;
+    std::array<char16_t, kLength> m_chars{};
+    std::array<char, kLength> m_bytes{};
+    quint8 m_size = 0;
+    bool m_latin1 = true;
 };
 
 } // namespace lumora

@@ -44,6 +44,7 @@ StatisticsChart ComputeStatistics(const DataModel &model, int view, const Statis
     DataModel lists;
     lists.DaysHist = model.DaysHist;
     lists.RawData = model.RawData;
+    lists.Figures = model.Figures;
 
     StatisticsChart out;
     try {
@@ -105,11 +106,12 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
         out.bars.append(StatBar{double(bars), value / 1000.0, date.toString(), ColorRole::StatPower});
         sum += value;
     };
-    // A day's peak and the first of its samples that reached it: the one
-    // that becomes the best moment when the peak beats all days before.
+    // A day's peak and the time of the first of its samples that reached
+    // it: the moment that becomes the best when the peak beats all days
+    // before.
     struct Day {
         int max = 0;
-        SampleText maxLine;
+        double maxTime = 0;
     };
     stat::walkDays<Day>(
         model, P_AC + 1,
@@ -127,15 +129,19 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
             const int p = fields.number(P_AC);
             if (p > day.max) {
                 day.max = p;
-                day.maxLine = line;
+                day.maxTime = FieldTimeOfDay(line.mid(11, 5));
             }
         },
         [&](SampleText date, const Day &day) {
             addBar(date, day.max);
             if (day.max > overallMax) {
                 overallMax = day.max;
-                best = dateOf(day.maxLine) + FieldTimeOfDay(day.maxLine.mid(11, 5));
+                best = dateOf(date) + day.maxTime;
             }
+        },
+        stat::FigureUse{true, false, std::nullopt},
+        [](const DayFigures &figures) {
+            return Day{figures.peak, figures.peakTime};
         });
 
     out.resultLine = suite::formatGeneral(overallMax / 1000.0) + QStringLiteral("kW ") + res::rspeakl + res::rsam
@@ -179,13 +185,7 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
     // samples showed on the way. The start is the first time above the
     // threshold other than 00:00, but a first such sample at 00:00 shows a
     // start of 00:00 on the way.
-    struct Day {
-        bool produced = false;
-        double start = 0;
-        double end = 0;
-        double earliest = 0;
-        double latest = 0;
-    };
+    using Day = StartEndFigures;
     stat::walkDays<Day>(
         model, P_AC + 1,
         [&](const StatFields &fields, QStringView) {
@@ -221,7 +221,9 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
             // A day without production is drawn at noon; noon does not count
             // as its start or end.
             addDay(day.start == 0 ? 0.5 : day.start, day.end == 0 ? 0.5 : day.end);
-        });
+        },
+        stat::FigureUse{true, false, threshold},
+        [&input](const DayFigures &figures) { return input.noDST ? figures.standard : figures.clock; });
 
     out.resultLine = QStringLiteral("Frühester Beginn: ") + clockText(earliest) + res::rsuhr
                      + QStringLiteral(" / Spätestes Ende: ") + clockText(latest) + res::rsuhr;
@@ -280,6 +282,10 @@ void DrawYieldDuration(const DataModel &model, const StatisticsInput &input, Sta
                 bestDay = dateOf(date) + day.longestEnd;
             }
             out.bars.append(StatBar{double(++x), day.end - day.start, {}, {}});
+        },
+        stat::FigureUse{true, false, threshold},
+        [](const DayFigures &figures) {
+            return Day{figures.clock.start, figures.clock.end, figures.longest, figures.longestEnd};
         });
 
     out.resultLine = QStringLiteral("Längste Ertragsdauer: ") + clockText(longest) + QStringLiteral("h") + res::rsam

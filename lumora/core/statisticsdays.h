@@ -14,7 +14,9 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace lumora::stat {
@@ -71,6 +73,15 @@ struct SampleDays {
     SampleText failedDate;
 };
 
+// What a view needs of the day figures to take its days from them instead
+// of the samples: that every line reads P_AC, or E_DAY, and that the start
+// and end figures were made with its power threshold.
+struct FigureUse {
+    bool power = false;
+    bool energy = false;
+    std::optional<int> threshold;
+};
+
 // A day's yield as its samples give it: the largest E_DAY, or 0.
 struct EnergyDay {
     static constexpr int kFields = record::E_DAY + 1;
@@ -82,6 +93,8 @@ struct EnergyDay {
         if (energy > day.max)
             day.max = energy;
     }
+    static EnergyDay fromFigures(const DayFigures &figures) { return EnergyDay{figures.energy}; }
+    static constexpr FigureUse kUse{false, true, std::nullopt};
 };
 
 // Every line of the whole sample list is taken by the views.
@@ -163,19 +176,35 @@ SampleDays<Day> collectDays(const DataModel &model, int fieldCount, Accept accep
     return all;
 }
 
+// The figures of the samples' days serve the view: they describe the
+// samples as they are, and every line reads as the view reads it.
+inline bool figuresServe(const DataModel &model, const FigureUse &use)
+{
+    const SampleDayFigures &figures = model.Figures;
+    return figures.describes(model.RawData) && (!use.power || figures.allPowerRead())
+           && (!use.energy || figures.allEnergyRead()) && (!use.threshold || figures.threshold() == use.threshold);
+}
+
 // Walks the day sequence. onSummary(fields, line) runs for every archived
-// line in order; then the samples' days are gathered (collectDays, every
-// line accepted) and onDay(date, values) runs for each in order. Every
-// sample counts for the day of its own date, so a date that comes back later
-// opens a day again. A line that does not convert ends the walk with its
-// error after the days closed before it.
-template <class Day, class OnSummary, class Take, class OnDay>
-void walkDays(const DataModel &model, int fieldCount, OnSummary onSummary, Take take, OnDay onDay)
+// line in order; then onDay(date, values) runs for each day of the samples
+// in order, its values taken from its figures (fromFigures(figures)) where
+// they serve, else gathered from its samples (collectDays, every line
+// accepted). Every sample counts for the day of its own date, so a date that
+// comes back later opens a day again. A line that does not convert ends the
+// walk with its error after the days closed before it.
+template <class Day, class OnSummary, class Take, class OnDay, class FromFigures>
+void walkDays(const DataModel &model, int fieldCount, OnSummary onSummary, Take take, OnDay onDay, const FigureUse &use,
+              FromFigures fromFigures)
 {
     StatFields fields;
     for (const QString &line : model.DaysHist) {
         fields.split(line);
         onSummary(fields, line);
+    }
+    if (figuresServe(model, use)) {
+        for (const DayFigures &day : model.Figures.days())
+            onDay(day.date.text(), fromFigures(day));
+        return;
     }
     const SampleDays<Day> samples = collectDays<Day>(model, fieldCount, anySample, take);
     for (const SampleDay<Day> &day : samples.days)
@@ -192,6 +221,24 @@ void walkDays(const DataModel &model, int fieldCount, OnSummary onSummary, Take 
 template <class Accept, class Enter, class TakeYield>
 void walkDayYields(const DataModel &model, Accept accept, Enter enter, TakeYield takeYield)
 {
+    // From the figures, when every day the view takes reads its E_DAY (a
+    // day it passes over is never read).
+    if (figuresServe(model, {})) {
+        const std::vector<DayFigures> &days = model.Figures.days();
+        const bool served = std::all_of(days.cbegin(), days.cend(), [&accept](const DayFigures &day) {
+            return day.energyRead || !accept(day.date.text());
+        });
+        if (served) {
+            for (const DayFigures &day : days) {
+                const SampleText date = day.date.text();
+                if (!accept(date))
+                    continue;
+                enter(date);
+                takeYield(day.energy);
+            }
+            return;
+        }
+    }
     const SampleDays<EnergyDay> samples = collectDays<EnergyDay>(model, EnergyDay::kFields, accept, EnergyDay::take);
     for (const SampleDay<EnergyDay> &day : samples.days) {
         enter(day.date);

@@ -234,7 +234,8 @@ void DrawRelativeYieldHistogram(const DataModel &model, const StatisticsInput &i
         model, stat::EnergyDay::kFields,
         [&](const StatFields &fields, QStringView) { addDay(CorrectedDayYield(fields.number(HistYield), korrE)); },
         stat::EnergyDay::take,
-        [&](SampleText, const stat::EnergyDay &day) { addDay(CorrectedDayYield(day.max, korrE)); });
+        [&](SampleText, const stat::EnergyDay &day) { addDay(CorrectedDayYield(day.max, korrE)); },
+        stat::EnergyDay::kUse, stat::EnergyDay::fromFigures);
     step(sink, kProgressDaysCollected);
     finishHistogram(out, percents, 1, sink);
     out.resultLine = QString::number(goodDays) + QStringLiteral(" Tage mit >= 6kWh/kWp.");

@@ -51,7 +51,8 @@ void DrawDailyYields(const DataModel &model, const StatisticsInput &input, Stati
             addDay(SampleText(stat::lineDate(line)), CorrectedDayYield(fields.number(HistYield), korrE));
         },
         stat::EnergyDay::take,
-        [&](SampleText date, const stat::EnergyDay &day) { addDay(date, CorrectedDayYield(day.max, korrE)); });
+        [&](SampleText date, const stat::EnergyDay &day) { addDay(date, CorrectedDayYield(day.max, korrE)); },
+        stat::EnergyDay::kUse, stat::EnergyDay::fromFigures);
 
     out.resultLine = QStringLiteral("Höchster ") + res::rstagertr + QStringLiteral(": ")
                      + suite::formatGeneral(best / 1000.0) + QStringLiteral("kWh") + res::rsam + StatDayText(bestDay);
