@@ -312,8 +312,10 @@ public:
             const SampleText date = m_fields[Date];
             // Consecutive lines mostly share their date: it is decoded once
             // per day.
-            if (date != m_decodedKey) {
+            if (!sameKey(date)) {
                 m_decodedKey = date.toString();
+                m_decodedBytes = date.isWide() ? QByteArray() : QByteArray(date.bytes(), date.size());
+                m_decodedWide = date.isWide();
                 m_decodedDate = FieldDate(date);
             }
             x = m_decodedDate + FieldTimeOfDay(m_fields[Time]);
@@ -369,9 +371,21 @@ private:
         return false;
     }
 
+    // The date decoded last is this one (its bytes, for the Latin-1 text of
+    // every real sample).
+    bool sameKey(SampleText date) const
+    {
+        if (!date.isWide() && !m_decodedWide)
+            return date.size() == m_decodedBytes.size()
+                   && std::memcmp(date.bytes(), m_decodedBytes.constData(), size_t(date.size())) == 0;
+        return date == m_decodedKey;
+    }
+
     const Drawing &m_d;
     LineFields m_fields;
     QString m_decodedKey;
+    QByteArray m_decodedBytes;
+    bool m_decodedWide = false;
     DateTime m_decodedDate = 0;
     int m_failed = -1;
     bool m_failedMissing = false;

@@ -1,5 +1,6 @@
 #include "linefields.h"
 
+#include "datetime.h"
 #include "dayview.h"
 #include "errors.h"
 #include "helpers.h"
@@ -49,6 +50,62 @@ qsizetype countSeparators(const char *p, qsizetype n)
     return count;
 }
 
+// Cuts the first `want` fields of a line's bytes at ";". Returns how many
+// it cut (want, or all the line has when it has fewer) and sets end to the
+// separator after the last one (n when the line ended there); returns -1
+// when a blank, a control character or a quote stands before that place
+// (the loose rule then needs the general splitter). What follows the fields
+// cut is not looked at. Sixteen bytes at a time where the CPU allows.
+int cutPlain(const char *p, qsizetype n, int want, SampleText *fields, qsizetype &end)
+{
+    int count = 0;
+    qsizetype start = 0;
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    const __m128i separator = _mm_set1_epi8(';');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 16 <= n; k += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
+        // unsigned c - ' ' saturates to 0 exactly for c <= ' '
+        const unsigned oddBytes = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(a, quote), _mm_cmpeq_epi8(_mm_subs_epu8(a, blank), zero))));
+        unsigned seps = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, separator)));
+        // Separators before the first odd byte still cut fields.
+        if (oddBytes != 0)
+            seps &= (oddBytes & (0u - oddBytes)) - 1;
+        for (; seps != 0; seps &= seps - 1) {
+            const qsizetype at = k + __builtin_ctz(seps);
+            fields[count++] = SampleText(QLatin1StringView(p + start, at - start));
+            start = at + 1;
+            if (count == want) {
+                end = at;
+                return count;
+            }
+        }
+        if (oddBytes != 0)
+            return -1;
+    }
+#endif
+    for (; k < n; ++k) {
+        const char c = p[k];
+        if (c == ';') {
+            fields[count++] = SampleText(QLatin1StringView(p + start, k - start));
+            start = k + 1;
+            if (count == want) {
+                end = k;
+                return count;
+            }
+        } else if (odd(c)) {
+            return -1;
+        }
+    }
+    fields[count++] = SampleText(QLatin1StringView(p + start, n - start));
+    end = n;
+    return count;
+}
+
 // The text as UTF-16 for the general conversions: on the stack when short.
 template <class F>
 auto withUtf16(SampleText text, F &&f)
@@ -64,24 +121,6 @@ auto withUtf16(SampleText text, F &&f)
     }
     const QString wide = text.toString();
     return f(QStringView(wide));
-}
-
-// Up to nine plain digits, the form of every number the readers write.
-inline bool plainDigits(SampleText field, int &value)
-{
-    const qsizetype n = field.size();
-    if (field.isWide() || n < 1 || n > 9)
-        return false;
-    const char *p = field.bytes();
-    int v = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned digit = unsigned(static_cast<unsigned char>(p[i])) - '0';
-        if (digit > 9)
-            return false;
-        v = v * 10 + int(digit);
-    }
-    value = v;
-    return true;
 }
 
 } // namespace
@@ -103,23 +142,13 @@ void LineFields::splitRecord(SampleText line, int fieldCount, int need)
     bool general = line.isWide();
     if (!general && n > 0) {
         const char *p = line.bytes();
-        qsizetype start = 0;
-        qsizetype i = 0; // ends at the separator after the last field asked for
-        for (;; ++i) {
-            const char c = i < n ? p[i] : ';';
-            if (c == ';') {
-                m_field[count++] = SampleText(QLatin1StringView(p + start, i - start));
-                if (count >= need || i >= n)
-                    break;
-                start = i + 1;
-            } else if (odd(c)) {
-                general = true;
-                break;
-            }
-        }
-        if (!general && count == need && i < n) {
+        qsizetype end = 0; // the separator after the last field asked for
+        count = cutPlain(p, n, need, m_field, end);
+        if (count < 0) {
+            general = true;
+        } else if (count == need && end < n) {
             // The fields after those asked for are only counted.
-            const qsizetype separators = countSeparators(p + i + 1, n - i - 1);
+            const qsizetype separators = countSeparators(p + end + 1, n - end - 1);
             if (separators < 0)
                 general = true;
             else
@@ -148,25 +177,9 @@ qsizetype LineFields::split(SampleText line, qsizetype maxFields)
     if (!line.isWide()) {
         // The fields asked for are those of a plain cut when no blank or
         // quote stands in them; what follows them cannot change them.
-        const char *p = line.bytes();
-        qsizetype start = 0;
-        int count = 0;
-        bool plain = true;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char c = p[i];
-            if (c == ';') {
-                m_field[count++] = SampleText(QLatin1StringView(p + start, i - start));
-                start = i + 1;
-                if (count == maxFields)
-                    break;
-            } else if (odd(c)) {
-                plain = false;
-                break;
-            }
-        }
-        if (plain) {
-            if (count < maxFields)
-                m_field[count++] = SampleText(QLatin1StringView(p + start, n - start));
+        qsizetype end = 0;
+        const int count = cutPlain(line.bytes(), n, int(maxFields), m_field, end);
+        if (count >= 0) {
             m_count = count;
             return count;
         }
@@ -186,33 +199,60 @@ void LineFields::throwNotSplit(int i)
     throw suite::FieldError(suite::missingFieldMessage(i));
 }
 
-int FieldToInt(SampleText field)
+int FieldToIntByRules(SampleText field)
 {
-    int value = 0;
-    if (plainDigits(field, value))
-        return value;
     return withUtf16(field, [](QStringView text) { return suite::toInt(text); });
 }
 
-bool TryFieldToInt(SampleText field, int &value)
+bool TryFieldToIntByRules(SampleText field, int &value)
 {
-    if (plainDigits(field, value))
-        return true;
     return withUtf16(field, [&value](QStringView text) { return suite::tryToInt(text, value); });
 }
 
 bool TryFieldToInt64(SampleText field, qint64 &value)
 {
     int small = 0;
-    if (plainDigits(field, small)) {
+    if (PlainDigits(field, small)) {
         value = small;
         return true;
     }
     return withUtf16(field, [&value](QStringView text) { return suite::tryToInt64(text, value); });
 }
 
+namespace {
+
+// The time of day of every minute, as suite::tryEncodeTime makes it: a
+// sample's time is looked up, not computed, in the passes over all samples.
+struct MinuteTimes {
+    MinuteTimes()
+    {
+        for (int minute = 0; minute < 24 * 60; ++minute)
+            suite::tryEncodeTime(minute / 60, minute % 60, 0, 0, of[minute]);
+    }
+    DateTime of[24 * 60];
+};
+
+const MinuteTimes &minuteTimes()
+{
+    static const MinuteTimes times;
+    return times;
+}
+
+} // namespace
+
 double FieldTimeOfDay(SampleText time)
 {
+    // "hh:mm" of digits, as every sample writes it, read without the
+    // general conversions; any other text as SampleTimeOfDay reads it.
+    if (!time.isWide() && time.size() >= 5) {
+        const auto *p = reinterpret_cast<const unsigned char *>(time.bytes());
+        const unsigned h1 = p[0] - '0', h2 = p[1] - '0', m1 = p[3] - '0', m2 = p[4] - '0';
+        if (h1 <= 9 && h2 <= 9 && m1 <= 9 && m2 <= 9) {
+            const unsigned h = h1 * 10 + h2;
+            const unsigned m = m1 * 10 + m2;
+            return h < 24 && m < 60 ? minuteTimes().of[h * 60 + m] : 0;
+        }
+    }
     return SampleTimeOfDay(ShortText<5>(time).view());
 }
 

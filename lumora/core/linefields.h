@@ -56,16 +56,44 @@ private:
     int m_count = 0;
 };
 
-// A field as suite::toInt reads it, throwing as it does. Fields of one to
-// nine plain digits, as the readers write every number, cannot overflow and
-// are read here without the general rules (blanks, signs, range).
-int FieldToInt(SampleText field);
+// One to nine plain digits, as the readers write every number: they cannot
+// overflow and are read without the general rules (blanks, signs, range).
+inline bool PlainDigits(SampleText field, int &value)
+{
+    const qsizetype n = field.size();
+    if (field.isWide() || n < 1 || n > 9)
+        return false;
+    const char *p = field.bytes();
+    int v = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(p[i])) - '0';
+        if (digit > 9)
+            return false;
+        v = v * 10 + int(digit);
+    }
+    value = v;
+    return true;
+}
+
+// A field by the general rules of suite::toInt and suite::tryToInt.
+int FieldToIntByRules(SampleText field);
+bool TryFieldToIntByRules(SampleText field, int &value);
+
+// A field as suite::toInt reads it, throwing as it does.
+inline int FieldToInt(SampleText field)
+{
+    int value = 0;
+    return PlainDigits(field, value) ? value : FieldToIntByRules(field);
+}
 inline int FieldToInt(QStringView field)
 {
     return FieldToInt(SampleText(field));
 }
 // The same, reporting failure instead of throwing.
-bool TryFieldToInt(SampleText field, int &value);
+inline bool TryFieldToInt(SampleText field, int &value)
+{
+    return PlainDigits(field, value) || TryFieldToIntByRules(field, value);
+}
 // A field as suite::tryToInt64 reads it.
 bool TryFieldToInt64(SampleText field, qint64 &value);
 
