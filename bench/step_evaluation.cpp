@@ -76,6 +76,9 @@ void stepPassWithEvaluation(BenchContext &ctx)
     const QString lastDate = std::as_const(model.RawData).last().left(10).toString();
     while (!model.RawData.isEmpty() && std::as_const(model.RawData).last().startsWith(lastDate))
         model.RawData.removeLast();
+    // The window evaluated the samples before the new file came (untimed):
+    // the pass appends to what that evaluation saw.
+    lumora::EvaluateAndPublish(model, plantSettings(), ctx.sink);
     report(QStringLiteral("evaluated pass, one new"), timedPass(config, model, ctx.sink));
 }
 

@@ -8,6 +8,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -90,11 +94,24 @@ char *newLargestBlock()
     return static_cast<char *>(memory);
 }
 
+// A largest block goes back to the blocks kept for the next list, or to the
+// system when it was replaced by a copy of its used part.
+struct LargestBlockEnd {
+    bool keep = true;
+    void operator()(char *block) const
+    {
+        if (keep)
+            freeBlocks().give(block);
+        else
+            std::free(block);
+    }
+};
+
 std::shared_ptr<char[]> allocateBlock(quint32 bytes)
 {
     if (bytes != kLargestBlockBytes)
         return std::shared_ptr<char[]>(new char[bytes]);
-    return std::shared_ptr<char[]>(newLargestBlock(), [](char *block) { freeBlocks().give(block); });
+    return std::shared_ptr<char[]>(newLargestBlock(), LargestBlockEnd{});
 }
 
 } // namespace
@@ -157,11 +174,8 @@ quint64 SampleList::storeOwn(QString line)
     return (quint64(data.ownLines.size() - 1) << kPositionShift) | quint64(kOwnLine);
 }
 
-quint64 SampleList::storeBytes(const char *bytes, qsizetype length)
+char *SampleList::room(quint32 n)
 {
-    if (length > kLongestLineInBlock)
-        return storeOwn(QString(QLatin1StringView(bytes, length)));
-    const auto n = quint32(length);
     Data &data = *d;
     if (data.blocks.empty() || data.roomSize - data.roomUsed < n) {
         // A new block, twice the one before up to the largest size; the
@@ -174,35 +188,72 @@ quint64 SampleList::storeBytes(const char *bytes, qsizetype length)
         data.roomSize = size;
         data.roomUsed = 0;
     }
+    return data.blocks.back().get() + data.roomUsed;
+}
+
+quint64 SampleList::commit(quint32 n)
+{
+    Data &data = *d;
     const quint64 position = (quint64(data.blocks.size() - 1) << kOffsetBits) | data.roomUsed;
-    if (n > 0)
-        std::memcpy(data.blocks.back().get() + data.roomUsed, bytes, n);
     data.roomUsed += n;
     return (position << kPositionShift) | n;
 }
+
+quint64 SampleList::storeBytes(const char *bytes, qsizetype length)
+{
+    if (length > kLongestLineInBlock)
+        return storeOwn(QString(QLatin1StringView(bytes, length)));
+    const auto n = quint32(length);
+    char *out = room(n);
+    if (n > 0)
+        std::memcpy(out, bytes, n);
+    return commit(n);
+}
+
+namespace {
+
+// Narrows UTF-16 into bytes; returns the characters' bits ORed, so that a
+// result of 0x100 or more tells a character beyond Latin-1 (whose byte is
+// then wrong). Sixteen at a time where the CPU allows: every sample a reader
+// makes passes here.
+char16_t narrowInto(char *out, const char16_t *in, qsizetype n)
+{
+    qsizetype k = 0;
+    char16_t high = 0;
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (; k + 16 <= n; k += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + k + 8));
+        any = _mm_or_si128(any, _mm_or_si128(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + k), _mm_packus_epi16(a, b));
+    }
+    any = _mm_or_si128(any, _mm_srli_si128(any, 8));
+    any = _mm_or_si128(any, _mm_srli_si128(any, 4));
+    any = _mm_or_si128(any, _mm_srli_si128(any, 2));
+    high = char16_t(_mm_cvtsi128_si32(any));
+#endif
+    for (; k < n; ++k) {
+        high |= in[k];
+        out[k] = char(in[k]);
+    }
+    return high;
+}
+
+} // namespace
 
 quint64 SampleList::store(QStringView line)
 {
     if (line.size() > qsizetype(std::numeric_limits<quint32>::max() / 2))
         throw suite::Error(QStringLiteral("A line of %1 characters is too long for a sample").arg(line.size()));
-    const char16_t *in = line.utf16();
-    char16_t high = 0;
-    for (qsizetype i = 0; i < line.size(); ++i)
-        high |= in[i];
-    if (high >= 0x100 || line.size() > kLongestLineInBlock)
+    if (line.size() > kLongestLineInBlock)
         return storeOwn(line.toString());
-    // One byte a character: the characters narrowed in a buffer of the stack
-    // for the common short line.
-    char narrow[256];
-    std::unique_ptr<char[]> large;
-    char *out = narrow;
-    if (line.size() > qsizetype(sizeof narrow)) {
-        large.reset(new char[size_t(line.size())]);
-        out = large.get();
-    }
-    for (qsizetype i = 0; i < line.size(); ++i)
-        out[i] = char(in[i]);
-    return storeBytes(out, line.size());
+    // One byte a character, narrowed straight into the block; the room is
+    // taken only when every character fits.
+    const auto n = quint32(line.size());
+    if (narrowInto(room(n), line.utf16(), line.size()) >= 0x100)
+        return storeOwn(line.toString());
+    return commit(n);
 }
 
 void SampleList::append(QStringView line)
@@ -243,18 +294,44 @@ void SampleList::append(const SampleList &other)
         *this = other;
         return;
     }
+    giveUpRoom();
     Data &data = *d;
     const Data &from = *other.d;
     const auto blockBase = quint64(data.blocks.size());
     const auto ownBase = quint64(data.ownLines.size());
     data.blocks.insert(data.blocks.end(), from.blocks.begin(), from.blocks.end());
     data.ownLines.insert(data.ownLines.end(), from.ownLines.begin(), from.ownLines.end());
-    data.spans.reserve(data.spans.size() + from.spans.size());
+    // Lists joined one after the other grow as appends do, not each to its
+    // size: every growth copies the spans before.
+    const size_t needed = data.spans.size() + from.spans.size();
+    if (data.spans.capacity() < needed)
+        data.spans.reserve(std::max(needed, data.spans.capacity() * 2));
     const quint64 blockStep = blockBase << (kOffsetBits + kPositionShift);
     const quint64 ownStep = ownBase << kPositionShift;
     for (const quint64 span : from.spans)
         data.spans.push_back(span + ((span & kLengthMask) == quint64(kOwnLine) ? ownStep : blockStep));
     // The other list may still write into its last block.
+    data.roomUsed = 0;
+    data.roomSize = 0;
+}
+
+void SampleList::giveUpRoom()
+{
+    // A largest block is one huge page: resident whole, however little of
+    // it holds lines. Lists read in parts and joined would each leave one
+    // such block partly empty; the used part of a block this list alone
+    // holds is moved into memory of its size, the same offsets in it.
+    Data &data = *d;
+    constexpr quint32 kWorthMoving = kLargestBlockBytes - kLargestBlockBytes / 8;
+    if (!data.blocks.empty() && data.roomSize == kLargestBlockBytes && data.roomUsed <= kWorthMoving
+        && data.blocks.back().use_count() == 1) {
+        std::shared_ptr<char[]> &block = data.blocks.back();
+        std::shared_ptr<char[]> used(new char[std::max<quint32>(data.roomUsed, 1)]);
+        std::memcpy(used.get(), block.get(), data.roomUsed);
+        if (LargestBlockEnd *end = std::get_deleter<LargestBlockEnd>(block))
+            end->keep = false;
+        block = std::move(used);
+    }
     data.roomUsed = 0;
     data.roomSize = 0;
 }

@@ -168,6 +168,12 @@ private:
     static quint64 newIdentity();
     quint64 store(QStringView line);
     quint64 storeBytes(const char *bytes, qsizetype length);
+    // Room for n bytes at the end of the last block, which commit(n) then
+    // takes for a line.
+    char *room(quint32 n);
+    quint64 commit(quint32 n);
+    // Ends the list's writing into its last block.
+    void giveUpRoom();
     quint64 storeOwn(QString line);
 
     QSharedDataPointer<Data> d;
