@@ -182,6 +182,12 @@ private Q_SLOTS:
             QVERIFY2(lumora::test::filesOf(serverDir) == expected.server, at);
             QCOMPARE(f.window().Model.DaysHist, suite::splitLines(QString::fromUtf8(expected.local.value(summary))));
             QCOMPARE(f.window().Model.ReadFileList.size(), saved ? 1 : 4);
+            // The protocol says what became of the stopped archive.
+            const QString log = f.ui().SynMemo1->toPlainText();
+            if (stops[i].local.contains(QStringLiteral(".arch_renames")))
+                QVERIFY2(log.contains(saved ? QStringLiteral("Completing the interrupted archive")
+                                            : QStringLiteral("Interrupted archive had not saved its summaries")),
+                         at);
         }
     }
 };
