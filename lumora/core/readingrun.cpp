@@ -130,6 +130,11 @@ QStringList FindDayFiles(const QString &directory, const QString &filter)
         // summarised already and must not count twice.
         if (!archived.isEmpty() && archived.contains((kArchivedPrefix + name).toCaseFolded()))
             continue;
+        // A temporary of a write that a kill or a power cut interrupted
+        // holds no day of its own, whatever the filter; nor does the
+        // archive's journal.
+        if (suite::isOwnTemporary(name) || name == kArchiveJournalName)
+            continue;
         selected.push_back(SortName(name));
     }
     // The paths share the directory's part, so the names sort as the paths
