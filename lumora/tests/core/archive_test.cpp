@@ -1,6 +1,7 @@
 #include "archive.h"
 
 #include "ftpdownload.h"
+#include "fullfilesystem.h"
 #include "readingrun.h"
 
 #include "ftptestserver.h"
@@ -613,6 +614,45 @@ TEST_F(ArchiveRun, AnArchiveStoppedAfterAnyStepIsCompletedByTheNextRun)
             EXPECT_EQ(next.DaysHist, reference.DaysHist) << more.toStdString();
             EXPECT_EQ(next.RawData.toStringList(), reference.RawData.toStringList()) << more.toStdString();
         }
+    }
+}
+
+// With the file system full the summary file keeps its lines and no day
+// file is renamed; the failed write is reported as the archive reports its
+// failures. Twice: with no room at all, and with room for a small file but
+// not for the summaries.
+TEST_F(ArchiveRun, AFullDiskKeepsTheSummariesAndRenamesNothing)
+{
+    QStringList oldHist;
+    for (int day = 0; day < 300; ++day)
+        oldHist << QDate(2021, 1, 1).addDays(day).toString(QStringLiteral("yyyy-MM-dd"))
+                       + QStringLiteral(";3000;15000;07:10;19:20");
+    for (const qint64 room : {qint64(0), qint64(4096)}) {
+        suite::test::FullFileSystem disk(256 * 1024);
+        if (!disk.available())
+            GTEST_SKIP() << disk.whyUnavailable().toStdString();
+        config.dataDirectory = disk.path();
+        const QDir dir(disk.path());
+        const QDir source(dataPath(QStringLiteral("archive/old_days")));
+        for (const QString &name : kDayFiles)
+            ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(name)));
+        const QString histPath = dir.filePath(QStringLiteral("arch_days_hist.csv"));
+        suite::writeTextLines(histPath, oldHist);
+        const QByteArray histBefore = lumora::test::readAll(histPath);
+        const QStringList namesBefore = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        disk.fill(room);
+        sink.protocolLines.clear();
+
+        const ArchiveResult r = run();
+        takeBadLineError();
+        EXPECT_TRUE(r.failed) << room;
+        EXPECT_TRUE(r.archived.isEmpty()) << room;
+        EXPECT_EQ(lumora::test::readAll(histPath), histBefore) << room;
+        EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name), namesBefore) << room;
+        EXPECT_EQ(model.DaysHist, oldHist) << room;
+        EXPECT_TRUE(sink.status[2].startsWith(QStringLiteral("Exception during archive files: ")))
+            << room << " " << sink.status[2].toStdString();
+        EXPECT_TRUE(sink.protocolLines.contains(sink.status[2])) << room;
     }
 }
 

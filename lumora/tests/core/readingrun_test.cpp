@@ -78,7 +78,7 @@ TEST(FindDayFiles, SelectsByFilterAndSortsWithoutRegardToCase)
     const QDir d(dir.path());
     for (const char *name :
          {"plant-240602235500", "Plant-240601235500", "plant-240603.txt", "other-240601235500", "arch_days_hist.csv",
-          "plant-240604235500", "arch_plant-240604235500", "Arch_plant-240605235500"}) {
+          "plant-240604235500", "arch_plant-240604235500", "Arch_plant-240605235500", ".arch_renames"}) {
         QFile f(d.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
