@@ -4,6 +4,7 @@
 #include "datetime.h"
 #include "errors.h"
 #include "fields.h"
+#include "filewriter.h"
 #include "ftplisting.h"
 #include "helpers.h"
 #include "readers.h"
@@ -311,8 +312,13 @@ ArchiveResult ArchiveDayFiles(const ArchiveConfig &config, DataModel &model, Ftp
 
         if (config.ftpAllowed && summarySaved)
             uploadSummary(client, summaryPath, sink, lamp);
-        if (journalWritten && RemoveArchiveJournal(config.dataDirectory))
-            ArchiveStepDone();
+        // The journal goes only once the renames are on the disk: after a
+        // power cut it is there for every rename that did not last.
+        if (journalWritten) {
+            suite::syncRenamesIn(config.dataDirectory);
+            if (RemoveArchiveJournal(config.dataDirectory))
+                ArchiveStepDone();
+        }
     } catch (const std::exception &e) {
         ReportArchiveFailure(sink, suite::messageOf(e));
         if (config.ftpAllowed)

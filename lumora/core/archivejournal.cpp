@@ -3,6 +3,7 @@
 #include "convert.h"
 #include "errors.h"
 #include "filemask.h"
+#include "filewriter.h"
 #include "ftplisting.h"
 #include "readingrun.h"
 #include "textfile.h"
@@ -161,6 +162,13 @@ void CompletePendingArchive(const QString &directory, ReportSink &sink, const st
             sink.setStatus(2, text);
             sink.protocol(text);
             ArchiveStepDone();
+        }
+        try {
+            suite::syncRenamesIn(directory);
+        } catch (const std::exception &e) {
+            // Kept for the next run: the renames may not last a power cut.
+            ReportArchiveFailure(sink, suite::messageOf(e));
+            return;
         }
         if (serverPart)
             serverPart();
