@@ -10,8 +10,13 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace lumora {
@@ -47,6 +52,42 @@ bool hasControl(const QString &text)
 long seconds(int ms)
 {
     return std::max(1L, (static_cast<long>(ms) + 999) / 1000);
+}
+
+// Where a file fetched whole waits until it is complete.
+QString partPath(const QDir &dir, const QString &fileName)
+{
+    return dir.filePath(kPartFolder + u'/' + fileName);
+}
+
+// A file written so far reaches the disk itself, not only the page cache:
+// after a power cut a day file must be complete or absent, never a name on
+// an empty file that no later run fetches again. The size on the disk must be
+// what was received.
+void syncWritten(QFile &file, qint64 expectedSize)
+{
+    if (!file.flush() || ::fsync(file.handle()) != 0)
+        throw FtpError(QStringLiteral("Cannot write %1: %2")
+                           .arg(file.fileName(), file.error() != QFileDevice::NoError
+                                                     ? file.errorString()
+                                                     : QString::fromLocal8Bit(std::strerror(errno))));
+    if (file.size() != expectedSize)
+        throw FtpError(QStringLiteral("Cannot write %1: %2 bytes on the disk instead of %3")
+                           .arg(file.fileName())
+                           .arg(file.size())
+                           .arg(expectedSize));
+}
+
+// The folder entry of a file just renamed. A failure here costs at most the
+// new name after a power cut, and a missing day file is fetched again by the
+// next run, so it is not an error of the download.
+void syncFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -202,8 +243,13 @@ struct FtpClient::Impl {
     {
         const CURLcode code = curl_easy_perform(curl);
         freeQuote();
-        if (code != CURLE_OK)
-            throw FtpError(failure(code));
+        if (code == CURLE_OK)
+            return;
+        const QString why = failure(code);
+        // 550 and 553 refuse the name, not the session.
+        if (why.startsWith(QStringLiteral("550")) || why.startsWith(QStringLiteral("553")))
+            throw FtpNameRefused(why);
+        throw FtpError(why);
     }
 
     // A request that only walks to the folder and runs the given commands.
@@ -216,11 +262,20 @@ struct FtpClient::Impl {
         perform();
     }
 
+    // A file being fetched and the bytes written into it so far.
+    struct Download {
+        QFile *file = nullptr;
+        qint64 received = 0;
+    };
+
     static size_t writeToFile(char *data, size_t size, size_t count, void *user)
     {
-        auto *file = static_cast<QFile *>(user);
+        auto *download = static_cast<Download *>(user);
         const qint64 n = static_cast<qint64>(size * count);
-        return file->write(data, n) == n ? size * count : 0;
+        if (download->file->write(data, n) != n)
+            return 0;
+        download->received += n;
+        return size * count;
     }
 
     static size_t writeToBuffer(char *data, size_t size, size_t count, void *user)
@@ -252,6 +307,12 @@ FtpClient::~FtpClient()
 bool FtpClient::isSafeName(const QString &name)
 {
     return IsPlainFileName(name);
+}
+
+void FtpClient::requireSafeName(const QString &name)
+{
+    if (!isSafeName(name))
+        throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(name.toUtf8())));
 }
 
 void FtpClient::Connect()
@@ -359,8 +420,7 @@ bool FtpClient::CanResume()
 
 void FtpClient::Get(const QString &remoteName, const QString &localPath, bool resume)
 {
-    if (!isSafeName(remoteName))
-        throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(remoteName.toUtf8())));
+    requireSafeName(remoteName);
     const QFileInfo target(localPath);
     if (target.exists() && !resume)
         throw FtpError(QStringLiteral("Destination file already exists: %1").arg(localPath));
@@ -371,27 +431,42 @@ void FtpClient::Get(const QString &remoteName, const QString &localPath, bool re
         QFile file(localPath);
         if (!file.open(QIODevice::Append))
             throw FtpError(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
-        curl_easy_setopt(d->curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(file.size()));
+        const qint64 start = file.size();
+        Impl::Download download{&file};
+        curl_easy_setopt(d->curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(start));
         curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::writeToFile);
-        curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &file);
+        curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &download);
         d->perform();
-        if (!file.flush())
-            throw FtpError(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
+        syncWritten(file, start + download.received);
         return;
     }
 
     fetchWhole(remoteName, localPath, false);
 }
 
-void FtpClient::GetReplacing(const QString &remoteName, const QString &localPath)
+FtpClient::Replacement FtpClient::GetReplacing(const QString &remoteName, const QString &localPath)
 {
-    if (!isSafeName(remoteName))
-        throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(remoteName.toUtf8())));
-    fetchWhole(remoteName, localPath, true);
+    requireSafeName(remoteName);
+    return fetchWhole(remoteName, localPath, true);
 }
 
-void FtpClient::fetchWhole(const QString &remoteName, const QString &localPath, bool replace)
+qint64 FtpClient::RemoteSize(const QString &remoteName)
 {
+    requireSafeName(remoteName);
+    // Without a body the library asks SIZE (in binary mode, where servers
+    // give the size a transfer will have) and transfers nothing.
+    d->prepare(d->url(remoteName));
+    curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
+    d->perform();
+    curl_off_t size = -1;
+    if (curl_easy_getinfo(d->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK)
+        return -1;
+    return size < 0 ? -1 : static_cast<qint64>(size);
+}
+
+FtpClient::Replacement FtpClient::fetchWhole(const QString &remoteName, const QString &localPath, bool replace)
+{
+    Replacement result;
     const QFileInfo target(localPath);
     d->prepare(d->url(remoteName));
     QDir dir = target.absoluteDir();
@@ -399,8 +474,7 @@ void FtpClient::fetchWhole(const QString &remoteName, const QString &localPath, 
         throw FtpError(QStringLiteral("Folder does not exist: %1").arg(dir.path()));
     if (!dir.exists(kPartFolder) && !dir.mkdir(kPartFolder))
         throw FtpError(QStringLiteral("Cannot create folder %1").arg(dir.filePath(kPartFolder)));
-    const QString partPath = dir.filePath(kPartFolder + u'/' + target.fileName());
-    QFile part(partPath);
+    QFile part(partPath(dir, target.fileName()));
     const auto cleanUp = [&] {
         part.close();
         part.remove();
@@ -409,38 +483,46 @@ void FtpClient::fetchWhole(const QString &remoteName, const QString &localPath, 
     if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString why = part.errorString();
         cleanUp();
-        throw FtpError(QStringLiteral("Cannot write %1: %2").arg(partPath, why));
+        throw FtpError(QStringLiteral("Cannot write %1: %2").arg(part.fileName(), why));
     }
+    Impl::Download download{&part};
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::writeToFile);
-    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &part);
+    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &download);
     try {
         d->perform();
+        syncWritten(part, download.received);
     } catch (...) {
         cleanUp();
         throw;
     }
-    if (!part.flush()) {
-        const QString why = part.errorString();
-        cleanUp();
-        throw FtpError(QStringLiteral("Cannot write %1: %2").arg(partPath, why));
-    }
     part.close();
+    result.remoteSize = download.received;
+    if (replace) {
+        const QFileInfo local(localPath);
+        result.localSize = local.exists() ? local.size() : 0;
+        if (result.remoteSize < result.localSize) {
+            cleanUp();
+            return result;
+        }
+    }
     // QFile::rename never replaces a file; rename(2) does so in one step, so
     // the local copy is either the old one or the complete new one.
-    const bool moved =
-        replace ? ::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(localPath).constData()) == 0
-                : QFile::rename(partPath, localPath);
+    const QByteArray from = QFile::encodeName(part.fileName());
+    const bool moved = replace ? ::rename(from.constData(), QFile::encodeName(localPath).constData()) == 0
+                               : QFile::rename(part.fileName(), localPath);
     if (!moved) {
         cleanUp();
         throw FtpError(QStringLiteral("Cannot create %1").arg(localPath));
     }
+    syncFolder(dir.path());
     dir.rmdir(kPartFolder);
+    result.replaced = true;
+    return result;
 }
 
 void FtpClient::Put(const QString &localPath, const QString &remoteName)
 {
-    if (!isSafeName(remoteName))
-        throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(remoteName.toUtf8())));
+    requireSafeName(remoteName);
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
         throw FtpError(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
@@ -454,10 +536,8 @@ void FtpClient::Put(const QString &localPath, const QString &remoteName)
 
 void FtpClient::Rename(const QString &fromName, const QString &toName)
 {
-    for (const QString &name : {fromName, toName}) {
-        if (!isSafeName(name))
-            throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(name.toUtf8())));
-    }
+    requireSafeName(fromName);
+    requireSafeName(toName);
     d->command({QStringLiteral("RNFR ") + fromName, QStringLiteral("RNTO ") + toName});
 }
 
