@@ -1,6 +1,8 @@
 #include "ftpclient.h"
 
+#include "filewriter.h"
 #include "ftplisting.h"
+#include "textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,22 +12,13 @@
 
 #include <curl/curl.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 
 namespace lumora {
 
 namespace {
-
-// Partial downloads wait in this hidden sub-folder of the target's folder: no
-// file-name filter of the data directory can see them there.
-const QString kPartFolder = QStringLiteral(".lumora-download");
 
 void initCurlOnce()
 {
@@ -52,42 +45,6 @@ bool hasControl(const QString &text)
 long seconds(int ms)
 {
     return std::max(1L, (static_cast<long>(ms) + 999) / 1000);
-}
-
-// Where a file fetched whole waits until it is complete.
-QString partPath(const QDir &dir, const QString &fileName)
-{
-    return dir.filePath(kPartFolder + u'/' + fileName);
-}
-
-// A file written so far reaches the disk itself, not only the page cache:
-// after a power cut a day file must be complete or absent, never a name on
-// an empty file that no later run fetches again. The size on the disk must be
-// what was received.
-void syncWritten(QFile &file, qint64 expectedSize)
-{
-    if (!file.flush() || ::fsync(file.handle()) != 0)
-        throw FtpError(QStringLiteral("Cannot write %1: %2")
-                           .arg(file.fileName(), file.error() != QFileDevice::NoError
-                                                     ? file.errorString()
-                                                     : QString::fromLocal8Bit(std::strerror(errno))));
-    if (file.size() != expectedSize)
-        throw FtpError(QStringLiteral("Cannot write %1: %2 bytes on the disk instead of %3")
-                           .arg(file.fileName())
-                           .arg(file.size())
-                           .arg(expectedSize));
-}
-
-// The folder entry of a file just renamed. A failure here costs at most the
-// new name after a power cut, and a missing day file is fetched again by the
-// next run, so it is not an error of the download.
-void syncFolder(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -262,20 +219,42 @@ struct FtpClient::Impl {
         perform();
     }
 
-    // A file being fetched and the bytes written into it so far.
+    // A file being fetched, and the writer's complaint when a piece could
+    // not be written (no exception may cross the library).
     struct Download {
-        QFile *file = nullptr;
-        qint64 received = 0;
+        suite::PendingFile *file = nullptr;
+        QString error;
     };
 
     static size_t writeToFile(char *data, size_t size, size_t count, void *user)
     {
         auto *download = static_cast<Download *>(user);
-        const qint64 n = static_cast<qint64>(size * count);
-        if (download->file->write(data, n) != n)
+        try {
+            download->file->write(data, static_cast<qsizetype>(size * count));
+        } catch (const suite::Error &e) {
+            download->error = e.message();
             return 0;
-        download->received += n;
+        }
         return size * count;
+    }
+
+    // Fetches into the file, which is then complete on the disk (synced and
+    // its size checked) but not yet in place. The writer's own failure wins
+    // over the library's report of it.
+    void fetchInto(suite::PendingFile &file)
+    {
+        Download download;
+        download.file = &file;
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::writeToFile);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+        try {
+            perform();
+        } catch (const FtpError &) {
+            if (!download.error.isEmpty())
+                throw FtpError(download.error);
+            throw;
+        }
+        file.finish();
     }
 
     static size_t writeToBuffer(char *data, size_t size, size_t count, void *user)
@@ -425,19 +404,23 @@ void FtpClient::Get(const QString &remoteName, const QString &localPath, bool re
     if (target.exists() && !resume)
         throw FtpError(QStringLiteral("Destination file already exists: %1").arg(localPath));
 
-    d->prepare(d->url(remoteName));
     if (target.exists()) {
-        // Resuming continues the file in place: the part fetched before stays.
-        QFile file(localPath);
-        if (!file.open(QIODevice::Append))
-            throw FtpError(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
-        const qint64 start = file.size();
-        Impl::Download download{&file};
-        curl_easy_setopt(d->curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(start));
-        curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::writeToFile);
-        curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &download);
-        d->perform();
-        syncWritten(file, start + download.received);
+        // Resuming continues the file from its present length: the part
+        // fetched before is kept, and the whole takes the file's place only
+        // when complete.
+        try {
+            const QByteArray before = suite::readFileBytes(localPath);
+            suite::PendingFile file(localPath);
+            file.write(before);
+            d->prepare(d->url(remoteName));
+            curl_easy_setopt(d->curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(before.size()));
+            d->fetchInto(file);
+            file.putInPlace();
+        } catch (const FtpError &) {
+            throw;
+        } catch (const suite::Error &e) {
+            throw FtpError(e.message());
+        }
         return;
     }
 
@@ -467,55 +450,31 @@ qint64 FtpClient::RemoteSize(const QString &remoteName)
 FtpClient::Replacement FtpClient::fetchWhole(const QString &remoteName, const QString &localPath, bool replace)
 {
     Replacement result;
-    const QFileInfo target(localPath);
-    d->prepare(d->url(remoteName));
-    QDir dir = target.absoluteDir();
+    const QDir dir = QFileInfo(localPath).absoluteDir();
     if (!dir.exists())
         throw FtpError(QStringLiteral("Folder does not exist: %1").arg(dir.path()));
-    if (!dir.exists(kPartFolder) && !dir.mkdir(kPartFolder))
-        throw FtpError(QStringLiteral("Cannot create folder %1").arg(dir.filePath(kPartFolder)));
-    QFile part(partPath(dir, target.fileName()));
-    const auto cleanUp = [&] {
-        part.close();
-        part.remove();
-        dir.rmdir(kPartFolder); // only when no other partial file waits there
-    };
-    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString why = part.errorString();
-        cleanUp();
-        throw FtpError(QStringLiteral("Cannot write %1: %2").arg(part.fileName(), why));
-    }
-    Impl::Download download{&part};
-    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::writeToFile);
-    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &download);
     try {
-        d->perform();
-        syncWritten(part, download.received);
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
-    part.close();
-    result.remoteSize = download.received;
-    if (replace) {
-        const QFileInfo local(localPath);
-        result.localSize = local.exists() ? local.size() : 0;
-        if (result.remoteSize < result.localSize) {
-            cleanUp();
-            return result;
+        // The writer's temporary beside the target: no day-file mask takes
+        // it, and one that a kill leaves behind goes at the next start. It
+        // takes its name by a rename (Get has made sure there was no file of
+        // that name): the writer's way of never replacing needs hard links,
+        // which a data directory on a FAT stick does not have.
+        suite::PendingFile file(localPath);
+        d->prepare(d->url(remoteName));
+        d->fetchInto(file);
+        result.remoteSize = file.written();
+        if (replace) {
+            const QFileInfo local(localPath);
+            result.localSize = local.exists() ? local.size() : 0;
+            if (result.remoteSize < result.localSize)
+                return result; // the temporary goes with the file
         }
+        file.putInPlace();
+    } catch (const FtpError &) {
+        throw;
+    } catch (const suite::Error &e) {
+        throw FtpError(e.message());
     }
-    // QFile::rename never replaces a file; rename(2) does so in one step, so
-    // the local copy is either the old one or the complete new one.
-    const QByteArray from = QFile::encodeName(part.fileName());
-    const bool moved = replace ? ::rename(from.constData(), QFile::encodeName(localPath).constData()) == 0
-                               : QFile::rename(part.fileName(), localPath);
-    if (!moved) {
-        cleanUp();
-        throw FtpError(QStringLiteral("Cannot create %1").arg(localPath));
-    }
-    syncFolder(dir.path());
-    dir.rmdir(kPartFolder);
     result.replaced = true;
     return result;
 }

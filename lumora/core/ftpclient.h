@@ -80,9 +80,9 @@ public:
     qint64 RemoteSize(const QString &remoteName);
     // Fetches a file of the current folder. Without resume an existing local
     // file is an error; with resume it is continued from its present length.
-    // A new file is written under a temporary name and gets its own name only
-    // when complete. Either way the data reach the disk before the call
-    // returns (a new file before it gets its name, and its folder after).
+    // Either way the file is written through the suite's writer: under a
+    // temporary name, synced and checked, and it gets its name (or takes the
+    // place of the shorter file) only when complete.
     void Get(const QString &remoteName, const QString &localPath, bool resume);
     // Fetches a file whole under a temporary name and puts it in place of the
     // local file of that path (or creates it), but only when it is at least

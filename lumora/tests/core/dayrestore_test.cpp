@@ -218,8 +218,9 @@ TEST(YieldCorrection, AFullDiskLeavesTheDayFileAndLogsNoCorrection)
         EXPECT_EQ(test::readAll(paths[i]), before[i]) << paths[i].toStdString();
     EXPECT_EQ(sink.protocolLines, (QStringList{QString(), QStringLiteral("Korrektur Ertrag für 2024-05-17")}));
 
+    // A day without a day file there: the restore writer tries to write it.
     const QStringList raw = suite::readTextLines(dataPath(QStringLiteral("dayrestore/samples.csv")));
-    EXPECT_THROW(WriteRestoredDay(raw, QStringLiteral("2024-05-17"), restoreConfig(disk.path()), sink),
+    EXPECT_THROW(WriteRestoredDay(raw, QStringLiteral("2024-05-16"), restoreConfig(disk.path()), sink),
                  suite::FileError);
     EXPECT_TRUE(sink.status[2].isEmpty());
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),

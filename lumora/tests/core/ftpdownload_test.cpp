@@ -1,5 +1,6 @@
 #include "ftpdownload.h"
 #include "ftptestserver.h"
+#include "fullfilesystem.h"
 #include "readers.h"
 #include "recordingsink.h"
 #include "syncwatch.h"
@@ -469,4 +470,33 @@ TEST_F(DownloadRun, OddServerNamesAreSkippedAndTheLaterFilesArrive)
     EXPECT_EQ(readAll(local.filePath(QStringLiteral("pv-240504120000"))), QByteArray("day 4\r\n"));
     EXPECT_EQ(entries(local.path()), (QStringList{"pv-240503120000", "pv-240504120000", "wr4711-240611213000.csv",
                                                   "wr4711-240612213000.csv"}));
+}
+
+// A full disk: the run reports the file it could not write, leaves nothing
+// under its name, no temporary, and the newest SMA Spot copy as it was.
+TEST_F(DownloadRun, AFullDiskLeavesNoFileAndTheLocalCopiesAsTheyWere)
+{
+    suite::test::FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    startServer();
+    server->putFile(QStringLiteral("spot/spot-20240102.csv"), QByteArray(4096, 'x'));
+    server->putFile(QStringLiteral("spot/spot-20240103.csv"), QByteArray(4096, 'y'));
+    suite::writeFileBytes(disk.filePath(QStringLiteral("spot-20240102.csv")), "06:00\n");
+    disk.fill();
+    config.localDirectory = disk.path();
+    config.inverterType = TypeSMASpot;
+    config.fileFilter = QStringLiteral("spot-*.csv");
+    config.account.folder = QStringLiteral("spot");
+
+    const FtpDownloadResult result = run();
+    EXPECT_TRUE(result.failed);
+    EXPECT_TRUE(result.downloaded.isEmpty());
+    EXPECT_TRUE(sink.status[2].startsWith(QStringLiteral("Exception from FTP command \"get\": ")))
+        << sink.status[2].toStdString();
+    EXPECT_TRUE(
+        sink.status[2].endsWith(QStringLiteral(" at file ") + disk.filePath(QStringLiteral("spot-20240103.csv"))))
+        << sink.status[2].toStdString();
+    EXPECT_EQ(readAll(disk.filePath(QStringLiteral("spot-20240102.csv"))), QByteArray("06:00\n"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"spot-20240102.csv"});
 }
