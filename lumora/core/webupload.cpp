@@ -12,6 +12,11 @@ namespace lumora {
 
 namespace {
 
+QByteArray digestOf(const QByteArray &content)
+{
+    return QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+}
+
 void show(const ShowFtpStatus &showStatus, FtpLamp state)
 {
     if (showStatus)
@@ -90,15 +95,6 @@ QString UploadRecordPath(const QString &path)
     const QFileInfo file(path);
     return file.dir().filePath(u'.' + file.fileName() + QStringLiteral(".uploaded"));
 }
-
-namespace {
-
-QByteArray digestOf(const QByteArray &content)
-{
-    return QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
-}
-
-} // namespace
 
 bool UploadPending(const QString &path)
 {
