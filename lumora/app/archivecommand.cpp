@@ -1,10 +1,10 @@
 #include "archivecommand.h"
 
-#include "archive.h"
 #include "backupcommands.h"
 #include "busycursor.h"
 #include "datetime.h"
 #include "ftppage.h"
+#include "rawstate.h"
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -27,14 +27,21 @@ void ArchiveCommand::btnArchClick()
         m_form.protocol(QStringLiteral("Archive started at: ") + clock(m_form));
         m_form.backupCommands->setRestoreMode(false);
         m_form.ftpPage->DownloadMissingFiles();
-        m_form.backupCommands->SaveBackup();
+        // Too few samples for a backup leave nothing to go back to and the
+        // archive goes on; a backup that could not be written stops it, so
+        // that no day is renamed or summarised without its way back.
+        const bool backupDue = m_form.Model.RawData.size() >= lumora::kMinSamplesToSave;
+        if (!m_form.backupCommands->SaveBackup() && backupDue) {
+            m_form.protocol(QStringLiteral("Archive stopped: the backup could not be written."));
+            return;
+        }
         ArchiveDayFiles();
         m_form.ReadAllData();
         m_form.protocol(QStringLiteral("Archive done at   : ") + clock(m_form));
     });
 }
 
-void ArchiveCommand::ArchiveDayFiles()
+lumora::ArchiveConfig ArchiveCommand::config() const
 {
     const Ui::TForm1 &ui = *m_form.ui;
     lumora::ArchiveConfig config;
@@ -46,7 +53,18 @@ void ArchiveCommand::ArchiveDayFiles()
     config.account = m_form.ftpPage->datawarehouseAccount();
     config.ftpAllowed = ui.cbActFTP->isChecked() && !config.account.host.isEmpty() && !config.account.user.isEmpty()
                         && !config.account.password.isEmpty() && !m_form.Options.noftp;
+    return config;
+}
+
+void ArchiveCommand::ArchiveDayFiles()
+{
     const suite::BusyCursor busy;
-    lumora::ArchiveDayFiles(config, m_form.Model, m_form.ftpPage->client(), m_form.Sink,
+    lumora::ArchiveDayFiles(config(), m_form.Model, m_form.ftpPage->client(), m_form.Sink,
                             [this](lumora::FtpLamp state) { m_form.ftpPage->ShowFTPStatus(state); });
+}
+
+void ArchiveCommand::CompleteInterruptedArchive()
+{
+    lumora::CompleteInterruptedArchive(config(), m_form.ftpPage->client(), m_form.Sink,
+                                       [this](lumora::FtpLamp state) { m_form.ftpPage->ShowFTPStatus(state); });
 }
