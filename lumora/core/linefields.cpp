@@ -20,6 +20,24 @@ inline bool odd(char c)
     return static_cast<unsigned char>(c) <= ' ' || c == '"';
 }
 
+#if defined(__SSE2__)
+// Of sixteen bytes, one bit each: those that are ";", and those that are a
+// blank, a control character or a quote.
+struct ByteMarks {
+    unsigned separators;
+    unsigned odd;
+};
+
+inline ByteMarks marksOf(const char *p)
+{
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    // unsigned c - ' ' saturates to 0 exactly for c <= ' '
+    const __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(a, _mm_set1_epi8(' ')), _mm_setzero_si128());
+    const __m128i oddBytes = _mm_or_si128(_mm_cmpeq_epi8(a, _mm_set1_epi8('"')), low);
+    return {unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi8(';')))), unsigned(_mm_movemask_epi8(oddBytes))};
+}
+#endif
+
 // The number of ";" in the bytes, or -1 when they hold a blank, a control
 // character or a quote. Sixteen bytes at a time where the CPU allows: the
 // evaluation counts the fields of every sample.
@@ -28,17 +46,11 @@ qsizetype countSeparators(const char *p, qsizetype n)
     qsizetype count = 0;
     qsizetype k = 0;
 #if defined(__SSE2__)
-    const __m128i separator = _mm_set1_epi8(';');
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i zero = _mm_setzero_si128();
     for (; k + 16 <= n; k += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
-        // unsigned c - ' ' saturates to 0 exactly for c <= ' '
-        const __m128i oddBytes = _mm_or_si128(_mm_cmpeq_epi8(a, quote), _mm_cmpeq_epi8(_mm_subs_epu8(a, blank), zero));
-        if (_mm_movemask_epi8(oddBytes) != 0)
+        const ByteMarks marks = marksOf(p + k);
+        if (marks.odd != 0)
             return -1;
-        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, separator))));
+        count += __builtin_popcount(marks.separators);
     }
 #endif
     for (; k < n; ++k) {
@@ -62,16 +74,10 @@ int cutPlain(const char *p, qsizetype n, int want, SampleText *fields, qsizetype
     qsizetype start = 0;
     qsizetype k = 0;
 #if defined(__SSE2__)
-    const __m128i separator = _mm_set1_epi8(';');
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i zero = _mm_setzero_si128();
     for (; k + 16 <= n; k += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
-        // unsigned c - ' ' saturates to 0 exactly for c <= ' '
-        const unsigned oddBytes = unsigned(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(a, quote), _mm_cmpeq_epi8(_mm_subs_epu8(a, blank), zero))));
-        unsigned seps = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, separator)));
+        const ByteMarks marks = marksOf(p + k);
+        const unsigned oddBytes = marks.odd;
+        unsigned seps = marks.separators;
         // Separators before the first odd byte still cut fields.
         if (oddBytes != 0)
             seps &= (oddBytes & (0u - oddBytes)) - 1;
