@@ -1,5 +1,7 @@
 #include "benchcontext.h"
 
+#include "parallel.h"
+
 #include <sys/resource.h>
 #include <time.h>
 
@@ -45,14 +47,54 @@ double peakResidentMB()
     return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KB on Linux
 }
 
-double residentMB()
+namespace {
+
+// A figure of /proc/self/status in MB (the file gives kB).
+double statusMB(const char *key)
 {
     std::ifstream status("/proc/self/status");
+    const std::string prefix = key;
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0; // the figure is in kB
+        if (line.rfind(prefix, 0) == 0)
+            return std::stod(line.substr(prefix.size())) / 1024.0;
     }
     return 0;
+}
+
+} // namespace
+
+double residentMB()
+{
+    return statusMB("VmRSS:");
+}
+
+void resetPeakResident()
+{
+    // "5" sets the peak to the resident memory now (Linux 4.0 on).
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double peakResidentSinceMB()
+{
+    return statusMB("VmHWM:");
+}
+
+bool takeThreadsOption(const QStringList &args, int &i)
+{
+    if (args[i] != QLatin1String("--threads") || i + 1 >= args.size())
+        return false;
+    bool ok = false;
+    const int threads = args[i + 1].toInt(&ok);
+    if (!ok || threads < 1)
+        return false;
+    suite::setCoreLimit(threads);
+    ++i;
+    return true;
+}
+
+void printThreads()
+{
+    figure(QStringLiteral("worker threads"), qint64(suite::coreCount()));
 }
 
 } // namespace bench

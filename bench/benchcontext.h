@@ -38,6 +38,16 @@ void figure(const QString &label, qint64 value, const QString &unit = QString())
 double peakResidentMB();
 // Resident memory of this process now, in MB.
 double residentMB();
+// Starts the peak resident memory anew from the resident memory now, so that
+// peakResidentSinceMB() gives the peak of what follows.
+void resetPeakResident();
+double peakResidentSinceMB();
+
+// Takes the --threads option: the most worker threads the program starts
+// (its processors, as taskset narrows them, are the other bound), and prints
+// how many it will start.
+bool takeThreadsOption(const QStringList &args, int &i);
+void printThreads();
 
 // CPU time of the process (user and system), in seconds. On a busy machine
 // the wall-clock time also counts the waits for a core; the CPU time does not.

@@ -2,10 +2,13 @@
 // prints the figures.
 //
 //   lumora_bench DIR [--type N] [--filter MASK] [--no-reduction] [--dump FILE]
+//                    [--threads N]
 //
 // DIR is read with the file-name filter (default: every file), the names in
 // sorted order, as a reading pass finds them. --type is the inverter type
 // (0 Danfoss TLX Pro, the default). --dump writes the samples read to FILE.
+// --threads N starts at most N worker threads; the processors the program
+// may run on (taskset -c 0,1) bound them too.
 
 #include "benchcontext.h"
 #include "errors.h"
@@ -24,7 +27,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: lumora_bench DIR [--type N] [--filter MASK] [--no-reduction] [--dump FILE]\n");
+    std::fprintf(stderr, "usage: lumora_bench DIR [--type N] [--filter MASK] [--no-reduction] [--dump FILE] "
+                         "[--threads N]\n");
     return 2;
 }
 
@@ -60,6 +64,8 @@ int main(int argc, char **argv)
             ctx.dumpPath = args[++i];
         else if (a == QLatin1String("--no-reduction"))
             ctx.noReduction = true;
+        else if (a == QLatin1String("--threads"))
+            ok = takeThreadsOption(args, i);
         else if (!a.startsWith(QLatin1String("--")) && ctx.dir.isEmpty())
             ctx.dir = a;
         else
@@ -88,8 +94,10 @@ int main(int argc, char **argv)
         {"publishing", stepPublishing},
         {"month and year views", stepMonthYearViews},
         {"raw state", stepRawState},
+        {"damaged input", stepDamagedInput},
     };
 
+    printThreads();
     ctx.filter = filter;
     ctx.files = findFiles(ctx.dir, filter);
     figure(QStringLiteral("files"), qint64(ctx.files.size()));

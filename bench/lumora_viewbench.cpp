@@ -1,7 +1,7 @@
 // lumora_viewbench: times the redraws of Lumora's views in the real window
 // (offscreen) on a data directory of day files, and prints the figures.
 //
-//   lumora_viewbench DIR [--filter MASK]
+//   lumora_viewbench DIR [--filter MASK] [--threads N]
 //
 // The samples are read and evaluated once, as a reading pass does; then each
 // view is redrawn several times and the median time of one redraw printed.
@@ -149,15 +149,16 @@ int main(int argc, char **argv)
             filter = args[++i];
         else if (!args[i].startsWith(QLatin1String("--")) && dir.isEmpty())
             dir = args[i];
-        else {
-            std::fprintf(stderr, "usage: lumora_viewbench DIR [--filter MASK]\n");
+        else if (!takeThreadsOption(args, i)) {
+            std::fprintf(stderr, "usage: lumora_viewbench DIR [--filter MASK] [--threads N]\n");
             return 2;
         }
     }
     if (dir.isEmpty()) {
-        std::fprintf(stderr, "usage: lumora_viewbench DIR [--filter MASK]\n");
+        std::fprintf(stderr, "usage: lumora_viewbench DIR [--filter MASK] [--threads N]\n");
         return 2;
     }
+    printThreads();
 
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());

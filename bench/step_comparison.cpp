@@ -14,9 +14,9 @@ namespace {
 QStringList dayIndexOf(const lumora::SampleList &rawData)
 {
     QStringList index;
-    QStringView previous;
+    lumora::SampleText previous;
     for (qsizetype i = 0; i < rawData.size(); ++i) {
-        const QStringView date = rawData[i].left(10);
+        const lumora::SampleText date = rawData[i].left(10);
         if (date != previous)
             index.append(date.toString() + QString::number(i));
         previous = date;

@@ -16,6 +16,7 @@ lumora::EvaluationSettings plantSettings()
     s.monthWeights = QStringLiteral("2;6;9;11;11;13;13;12;10;6;4;3").split(u';');
     s.specificYieldText = QStringLiteral("850,000");
     s.korrEText = QStringLiteral("0");
+    s.minPowerText = QStringLiteral("100");
     s.tariffText = QStringLiteral("0,1836");
     s.currencyText = QStringLiteral("EUR");
     return s;
@@ -75,6 +76,9 @@ void stepPassWithEvaluation(BenchContext &ctx)
     const QString lastDate = std::as_const(model.RawData).last().left(10).toString();
     while (!model.RawData.isEmpty() && std::as_const(model.RawData).last().startsWith(lastDate))
         model.RawData.removeLast();
+    // The window evaluated the samples before the new file came (untimed):
+    // the pass appends to what that evaluation saw.
+    lumora::EvaluateAndPublish(model, plantSettings(), ctx.sink);
     report(QStringLiteral("evaluated pass, one new"), timedPass(config, model, ctx.sink));
 }
 

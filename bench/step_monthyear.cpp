@@ -36,6 +36,7 @@ void stepMonthYearViews(BenchContext &ctx)
     // their first sample.
     lumora::EvaluationSettings settings;
     settings.peakText = QStringLiteral("4231");
+    settings.minPowerText = QStringLiteral("100");
     const lumora::EvaluationResult evaluated = lumora::EvaluateAndPublish(model, settings, ctx.sink);
 
     const QStringList weights = QStringLiteral("2;6;9;11;11;13;13;12;10;6;4;3").split(u';');

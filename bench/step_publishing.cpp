@@ -30,7 +30,8 @@ void stepPublishing(BenchContext &ctx)
 
     // The last sample's date counts as today, so that the minute file is made
     // as on a day of production; and all days go into the day file.
-    const QDate today = QDate::fromString(std::as_const(model.RawData).last().left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate today =
+        QDate::fromString(std::as_const(model.RawData).last().left(10).toString(), QStringLiteral("yyyy-MM-dd"));
     lumora::PortalFilesConfig config;
     config.htmlPath = QDir(dir.path()).filePath(QStringLiteral("index.html"));
     config.writeFiles = true;

@@ -1,6 +1,7 @@
 #include "steps.h"
 
 #include "errors.h"
+#include "evaluation.h"
 #include "statistics.h"
 
 namespace bench {
@@ -24,6 +25,12 @@ void stepStatistics(BenchContext &ctx)
 {
     if (ctx.model.RawData.size() < 2)
         throw suite::Error(QStringLiteral("the statistics need the reader's samples"));
+    // The evaluation makes the day figures the views read, as in the window.
+    lumora::EvaluationSettings settings;
+    settings.peakText = QStringLiteral("4231");
+    settings.minPowerText = QStringLiteral("100");
+    lumora::EvaluateAndPublish(ctx.model, settings, ctx.sink);
+
     lumora::StatisticsInput input;
     input.peakText = QStringLiteral("4231");
     input.minPowerText = QStringLiteral("100");
@@ -39,12 +46,14 @@ void stepStatistics(BenchContext &ctx)
             Stopwatch watch;
             const lumora::StatisticsChart chart = lumora::ComputeStatistics(ctx.model, view, input, ctx.sink);
             const double s = watch.seconds();
+            const double cpu = watch.cpuSeconds();
             if (!chart.error.isEmpty())
                 throw suite::Error(chart.error);
             QString label = QStringLiteral("statistics, ") + QLatin1String(kViewNames[view]);
             if (view >= int(lumora::StatView::VoltageHistogram))
                 label += QStringLiteral(", every %1. sample").arg(histogramStep);
             figure(label, s, 3, QStringLiteral("s"));
+            figure(QStringLiteral("  cpu"), cpu, 3, QStringLiteral("s"));
         }
     }
 }

@@ -21,7 +21,9 @@ void stepPassWithEvaluation(BenchContext &ctx);
 // Times one power-limit analysis over ctx.model.RawData, result file included.
 void stepSimulation(BenchContext &ctx);
 // Times the computation of every statistics view over ctx.model (the
-// reader's samples), the histograms with the default step and every sample.
+// reader's samples, evaluated first as the window evaluates them, so that
+// the views read the day figures), the histograms with the default step and
+// every sample.
 void stepStatistics(BenchContext &ctx);
 // Times the comparison chart's drawing over all samples and over one year.
 void stepComparison(BenchContext &ctx);
@@ -34,6 +36,11 @@ void stepMonthYearViews(BenchContext &ctx);
 // Times saving and loading the raw state ("rawdata.csv" and the day
 // summaries) of the samples the reader produced.
 void stepRawState(BenchContext &ctx);
+// Times what damaged input costs, and the memory it takes above what the
+// program held before: a "rawdata.csv" of 10 MB of line feeds (refused at
+// its first line), and 317,750 broken samples drawn into the comparison
+// chart of each period.
+void stepDamagedInput(BenchContext &ctx);
 // Writes ctx.model.RawData to ctx.dumpPath (only when --dump was given).
 void stepDump(BenchContext &ctx);
 

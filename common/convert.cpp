@@ -70,11 +70,16 @@ bool tryToDouble(QStringView text, double &value)
     return true;
 }
 
+QString invalidIntegerMessage(QStringView text)
+{
+    return QStringLiteral("\"%1\" is an invalid integer").arg(text);
+}
+
 int toInt(QStringView text)
 {
     int v = 0;
     if (!tryToInt(text, v))
-        throw ConversionError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
+        throw ConversionError(invalidIntegerMessage(text));
     return v;
 }
 
@@ -82,7 +87,7 @@ qint64 toInt64(QStringView text)
 {
     qint64 v = 0;
     if (!tryToInt64(text, v))
-        throw ConversionError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
+        throw ConversionError(invalidIntegerMessage(text));
     return v;
 }
 

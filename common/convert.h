@@ -18,6 +18,9 @@ bool tryToInt(QStringView text, int &value);
 bool tryToInt64(QStringView text, qint64 &value);
 bool tryToDouble(QStringView text, double &value);
 
+// The message of ConversionError for a text that is no integer.
+QString invalidIntegerMessage(QStringView text);
+
 // Fallback forms: the value, or def when the text does not convert.
 int toIntDef(QStringView text, int def);
 double toDoubleDef(QStringView text, double def);

@@ -72,10 +72,13 @@ bool FieldSplitter::markDelimiters(QStringView line, bool loose)
     return quoted;
 }
 
-// Almost every line the programs split holds neither a quote nor, under the
-// loose rule, a blank or control character: every separator then ends a
-// field, and the rules below give the fields of a plain cut. Cuts such a line
-// and returns true; returns false, with no field kept, for any other line.
+// Almost every line the programs split holds no quote, and under the loose
+// rule no blank but, in the data lines of a day file, single blanks between
+// two characters of a field (date and time): every separator and every such
+// blank then ends a field, and the rules below give the fields of a plain
+// cut. Cuts such a line, as far as the fields asked for reach (what follows
+// them cannot change them), and returns true; returns false, with no field
+// kept, for any other line.
 bool FieldSplitter::splitPlain(QStringView line, qsizetype maxFields, bool loose)
 {
     const qsizetype n = line.size();
@@ -83,10 +86,17 @@ bool FieldSplitter::splitPlain(QStringView line, qsizetype maxFields, bool loose
     const char16_t separator = m_separator.unicode();
     const char16_t quote = m_quote.unicode();
     qsizetype start = 0;
+    // Cuts the field that ends at end; true once the fields asked for are cut.
     const auto cut = [&](qsizetype end) {
-        if (count() < maxFields)
-            m_fields.emplace_back(p + start, end - start);
+        m_fields.emplace_back(p + start, end - start);
         start = end + 1;
+        return count() >= maxFields;
+    };
+    // A blank ends a field as a separator does only when it stands alone:
+    // neither at an end of the line nor beside another blank or separator.
+    const auto standsAlone = [&](qsizetype k) {
+        return k > 0 && k + 1 < n && p[k - 1] > u' ' && p[k - 1] != separator && p[k + 1] > u' '
+               && p[k + 1] != separator;
     };
     qsizetype k = 0;
 #if defined(__SSE2__)
@@ -96,31 +106,40 @@ bool FieldSplitter::splitPlain(QStringView line, qsizetype maxFields, bool loose
     const __m128i zero = _mm_setzero_si128();
     for (; k + 8 <= n; k += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
-        __m128i odd = _mm_cmpeq_epi16(a, quo);
-        if (loose) // unsigned c - ' ' saturates to 0 exactly for c <= ' '
-            odd = _mm_or_si128(odd, _mm_cmpeq_epi16(_mm_subs_epu16(a, blank), zero));
-        if (_mm_movemask_epi8(odd) != 0) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, quo)) != 0) {
             m_fields.clear();
             return false;
         }
         // Two mask bits per character, the lower one first.
-        for (unsigned seps = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(a, sep))); seps != 0; seps &= seps - 1) {
-            cut(k + __builtin_ctz(seps) / 2);
-            seps &= seps - 1;
+        unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(a, sep)));
+        if (loose) { // unsigned c - ' ' saturates to 0 exactly for c <= ' '
+            unsigned blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(a, blank), zero)));
+            ends |= blanks;
+            for (; blanks != 0; blanks &= blanks - 1) {
+                if (!standsAlone(k + __builtin_ctz(blanks) / 2)) {
+                    m_fields.clear();
+                    return false;
+                }
+                blanks &= blanks - 1;
+            }
+        }
+        for (; ends != 0; ends &= ends - 1) {
+            if (cut(k + __builtin_ctz(ends) / 2))
+                return true;
+            ends &= ends - 1;
         }
     }
 #endif
     for (; k < n; ++k) {
         const char16_t c = p[k];
-        if (c == quote || (loose && c <= u' ')) {
+        if (c == quote || (loose && c <= u' ' && !standsAlone(k))) {
             m_fields.clear();
             return false;
         }
-        if (c == separator)
-            cut(k);
+        if ((c == separator || (loose && c <= u' ')) && cut(k))
+            return true;
     }
-    if (count() < maxFields)
-        m_fields.emplace_back(p + start, n - start);
+    m_fields.emplace_back(p + start, n - start);
     return true;
 }
 
@@ -253,9 +272,14 @@ qsizetype FieldSplitter::split(QStringView line, qsizetype maxFields)
     return count();
 }
 
+QString missingFieldMessage(qsizetype i)
+{
+    return QStringLiteral("List index (%1) out of bounds").arg(i);
+}
+
 void FieldSplitter::throwPastTheEnd(qsizetype i)
 {
-    throw FieldError(QStringLiteral("List index (%1) out of bounds").arg(i));
+    throw FieldError(missingFieldMessage(i));
 }
 
 QStringList FieldSplitter::toStringList() const

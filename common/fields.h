@@ -70,6 +70,9 @@ private:
     std::vector<quint64> m_blanks;     // bit per blank (loose rule)
 };
 
+// The message of the FieldError for field i of a line that lacks it.
+QString missingFieldMessage(qsizetype i);
+
 // Convenience form that returns owned strings.
 QStringList splitFields(QStringView line, QChar separator, SplitRule rule, QChar quote = QLatin1Char('"'));
 

@@ -8,28 +8,35 @@
 #include <algorithm>
 #include <exception>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace suite {
 
-// Threads worth starting for work that keeps every core busy (at least 1).
-inline int coreCount()
-{
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
+// Threads worth starting for work that keeps every core busy (at least 1):
+// the processors the process may run on (its CPU affinity, which taskset and
+// a container's CPU set narrow), or fewer when a limit is set. A two-core
+// laptop, or a program given two cores, gets two threads, not one per
+// processor of the machine.
+int coreCount();
 
-// Cuts [0, count) into at most coreCount() contiguous ranges of at least
+// Sets the most threads coreCount() gives (benchmarks and tests compare
+// counts with it); 0 lifts the limit.
+void setCoreLimit(int threads);
+
+// Cuts [0, count) into at most maxParts contiguous ranges of at least
 // minPerPart items and calls body(part, begin, end) for each, the last range
 // on the calling thread, the others on threads of their own; returns the
 // number of parts once all have ended. Part p covers the items before part
 // p + 1, so results kept per part and joined in part order keep the list's
 // order. An exception thrown by a part is rethrown here after every part
-// has ended; of several, the one of the lowest part.
+// has ended; of several, the one of the lowest part. A caller that keeps a
+// result per part sizes its storage with the maxParts it passes.
 template <typename Body>
-int parallelRanges(qsizetype count, qsizetype minPerPart, Body &&body)
+int parallelRanges(qsizetype count, qsizetype minPerPart, Body &&body, int maxParts)
 {
     const qsizetype byCount = std::max<qsizetype>(1, count / std::max<qsizetype>(1, minPerPart));
-    const int parts = int(std::min<qsizetype>(coreCount(), byCount));
+    const int parts = int(std::clamp<qsizetype>(byCount, 1, std::max(1, maxParts)));
     std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
     const auto run = [&](int part) {
         const qsizetype begin = count * part / parts;
@@ -52,6 +59,13 @@ int parallelRanges(qsizetype count, qsizetype minPerPart, Body &&body)
             std::rethrow_exception(failure);
     }
     return parts;
+}
+
+// The same with at most coreCount() parts.
+template <typename Body>
+int parallelRanges(qsizetype count, qsizetype minPerPart, Body &&body)
+{
+    return parallelRanges(count, minPerPart, std::forward<Body>(body), coreCount());
 }
 
 } // namespace suite

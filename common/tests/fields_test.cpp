@@ -77,6 +77,15 @@ TEST(FieldSplitting, LooseRule)
                    {"a\tb", {"a", "b"}},
                    {"\"x y\";z", {"x y", "z"}},
                    {"Inverter Type;TLX Pro", {"Inverter", "Type", "TLX", "Pro"}},
+                   // A lone blank ends a field; blanks or quotes after it
+                   // leave the fields before them as they are.
+                   {"2012-05-17 10:00:00;5;x  y", {"2012-05-17", "10:00:00", "5", "x", "y"}},
+                   {"a b;c;\"d;e\"", {"a", "b", "c", "d;e"}},
+                   {"a b;c; d", {"a", "b", "c", "d"}},
+                   {"a b ;c", {"a", "b", "c"}},
+                   {" a b", {"a", "b"}},
+                   {"a\tb c;d ", {"a", "b", "c", "d"}},
+                   {"abcdefgh ijklmnop;qrstuvwx yz", {"abcdefgh", "ijklmnop", "qrstuvwx", "yz"}},
                });
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -61,4 +63,40 @@ TEST(ParallelRanges, TheFailureOfTheLowestPartIsRethrownAfterAllEnded)
         EXPECT_EQ(e.message(), QStringLiteral("part 1"));
     }
     EXPECT_EQ(ended.load(), suite::coreCount());
+}
+
+// A program given two processors (taskset, a container's CPU set) starts two
+// threads, however many the machine has; a limit narrows that further.
+TEST(ParallelRanges, ThreadsFollowTheProcessorsTheProgramMayRunOn)
+{
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 3)
+        GTEST_SKIP() << "needs three processors";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const int onTwo = suite::coreCount();
+    const size_t partsOnTwo = rangesOf(1000000, 1).size();
+    suite::setCoreLimit(1);
+    const int limited = suite::coreCount();
+    const size_t partsLimited = rangesOf(1000000, 1).size();
+    suite::setCoreLimit(0);
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+
+    EXPECT_EQ(onTwo, 2);
+    EXPECT_EQ(partsOnTwo, 2u);
+    EXPECT_EQ(limited, 1);
+    EXPECT_EQ(partsLimited, 1u);
+    EXPECT_EQ(suite::coreCount(), CPU_COUNT(&allowed));
+    // Parts beyond the count asked for are never started.
+    EXPECT_EQ(suite::parallelRanges(
+                  1000000, 1, [](int, qsizetype, qsizetype) {}, 3),
+              3);
 }

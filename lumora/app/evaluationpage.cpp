@@ -75,6 +75,7 @@ lumora::EvaluationSettings EvaluationPage::gatherSettings() const
     s.monthWeights = lumora::monthWeightCells(ui);
     s.specificYieldText = ui.edSpezJE->text();
     s.korrEText = ui.edKorrFak->text();
+    s.minPowerText = ui.edMinPower->text();
     s.tariffText = ui.edVerg->text();
     s.currencyText = ui.edEuro->text();
     s.inverterName = m_form.statusText(0);

@@ -5,12 +5,14 @@
 #include "errors.h"
 #include "fields.h"
 #include "helpers.h"
+#include "linefields.h"
 #include "parallel.h"
 #include "texts.h"
 #include "viewparts.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace lumora {
@@ -27,21 +29,67 @@ bool isQuantity(int quantity)
     return quantity >= 0 && quantity < kCompareQuantityCount;
 }
 
-qint64 field(const suite::FieldSplitter &fields, RawField f)
-{
-    return suite::toInt(fields.field(f));
-}
-
 // Voltage (0.1 V) times current (mA) of one string, in units of 1e-4 W.
-qint64 stringProduct(const suite::FieldSplitter &fields, RawField voltage, RawField current)
+// field(f) gives field f as an integer; the fields are read in the order of
+// the formula, so that of several bad fields the first one is named.
+template <class Field>
+qint64 stringProduct(Field &field, RawField voltage, RawField current)
 {
-    return field(fields, voltage) * field(fields, current);
+    const qint64 u = field(voltage);
+    return u * field(current);
 }
 
-qint64 dcProduct(const suite::FieldSplitter &fields)
+template <class Field>
+qint64 dcProduct(Field &field)
 {
-    return stringProduct(fields, U_DC_1, I_DC_1) + stringProduct(fields, U_DC_2, I_DC_2)
-           + stringProduct(fields, U_DC_3, I_DC_3);
+    const qint64 first = stringProduct(field, U_DC_1, I_DC_1);
+    const qint64 second = stringProduct(field, U_DC_2, I_DC_2);
+    return first + second + stringProduct(field, U_DC_3, I_DC_3);
+}
+
+// The value of a quantity from its fields.
+template <class Field>
+double quantityValue(int quantity, Field &&field)
+{
+    switch (Q(quantity)) {
+    case Q::P_AC:
+        return field(P_AC) / 1000.0;
+    case Q::P_DC:
+        return dcProduct(field) / 10000000.0;
+    case Q::P_DC_minus_P_AC: {
+        const qint64 dc = dcProduct(field);
+        return dc / 10000.0 - double(field(P_AC));
+    }
+    case Q::E_DAY:
+        return field(E_DAY) / 1000.0;
+    case Q::U_AC:
+        return double(field(U_AC));
+    case Q::F_AC:
+        return field(F_AC) / 100.0;
+    case Q::T_WR:
+        return double(field(T_WR));
+    case Q::U_DC1:
+        return field(U_DC_1) / 10.0;
+    case Q::I_DC1:
+        return field(I_DC_1) / 1000.0;
+    case Q::U_DC2:
+        return field(U_DC_2) / 10.0;
+    case Q::I_DC2:
+        return field(I_DC_2) / 1000.0;
+    case Q::U_DC3:
+        return field(U_DC_3) / 10.0;
+    case Q::I_DC3:
+        return field(I_DC_3) / 1000.0;
+    case Q::P_DC1:
+        return stringProduct(field, U_DC_1, I_DC_1) / 10000000.0;
+    case Q::P_DC2:
+        return stringProduct(field, U_DC_2, I_DC_2) / 10000000.0;
+    case Q::P_DC3:
+        return stringProduct(field, U_DC_3, I_DC_3) / 10000000.0;
+    case Q::R_DC:
+        return double(field(R_DC));
+    }
+    return 0;
 }
 
 QString stringTitle(const QString &what, int string, const QString &unit)
@@ -75,11 +123,13 @@ QStringList ComparePeriods(const SampleList &rawData, int keyLength)
     // The lines of one period mostly follow each other: a key is looked up
     // in the set only when it differs from the line before.
     std::set<QString> keys;
-    QStringView previous;
-    for (const QStringView line : rawData) {
-        const QStringView key = QStringView(line).left(keyLength);
-        if (!previous.isNull() && key == previous)
+    SampleText previous;
+    bool first = true;
+    for (const SampleText line : rawData) {
+        const SampleText key = line.left(keyLength);
+        if (!first && key == previous)
             continue;
+        first = false;
         previous = key;
         keys.insert(key.toString());
     }
@@ -160,45 +210,7 @@ double CompareLowerBound(int quantity, int threshold)
 
 double CompareValue(int quantity, const suite::FieldSplitter &fields)
 {
-    switch (Q(quantity)) {
-    case Q::P_AC:
-        return field(fields, P_AC) / 1000.0;
-    case Q::P_DC:
-        return dcProduct(fields) / 10000000.0;
-    case Q::P_DC_minus_P_AC: {
-        const qint64 dc = dcProduct(fields);
-        return dc / 10000.0 - double(field(fields, P_AC));
-    }
-    case Q::E_DAY:
-        return field(fields, E_DAY) / 1000.0;
-    case Q::U_AC:
-        return double(field(fields, U_AC));
-    case Q::F_AC:
-        return field(fields, F_AC) / 100.0;
-    case Q::T_WR:
-        return double(field(fields, T_WR));
-    case Q::U_DC1:
-        return field(fields, U_DC_1) / 10.0;
-    case Q::I_DC1:
-        return field(fields, I_DC_1) / 1000.0;
-    case Q::U_DC2:
-        return field(fields, U_DC_2) / 10.0;
-    case Q::I_DC2:
-        return field(fields, I_DC_2) / 1000.0;
-    case Q::U_DC3:
-        return field(fields, U_DC_3) / 10.0;
-    case Q::I_DC3:
-        return field(fields, I_DC_3) / 1000.0;
-    case Q::P_DC1:
-        return stringProduct(fields, U_DC_1, I_DC_1) / 10000000.0;
-    case Q::P_DC2:
-        return stringProduct(fields, U_DC_2, I_DC_2) / 10000000.0;
-    case Q::P_DC3:
-        return stringProduct(fields, U_DC_3, I_DC_3) / 10000000.0;
-    case Q::R_DC:
-        return double(field(fields, R_DC));
-    }
-    return 0;
+    return quantityValue(quantity, [&fields](RawField f) { return qint64(suite::toInt(fields.field(f))); });
 }
 
 namespace {
@@ -255,52 +267,128 @@ struct Drawing {
     int fieldCount = Time + 1;
 };
 
+// A date key as the sample list holds its lines, so that a line's key is
+// compared byte for byte.
+class LineKey {
+public:
+    explicit LineKey(const QString &key) : m_text(key), m_latin1(key.toLatin1())
+    {
+        for (const QChar c : key)
+            m_isLatin1 = m_isLatin1 && c.unicode() < 0x100;
+    }
+    bool matches(SampleText key) const
+    {
+        if (m_isLatin1 && !key.isWide())
+            return key.size() == m_latin1.size()
+                   && std::memcmp(key.bytes(), m_latin1.constData(), size_t(key.size())) == 0;
+        return key == m_text;
+    }
+
+private:
+    QString m_text;
+    QByteArray m_latin1;
+    bool m_isLatin1 = true;
+};
+
 // Reads the points of sample lines, one line after the other; one reader
-// per thread.
+// per thread. A line that cannot be drawn is found without an exception:
+// a damaged list may hold hundreds of thousands of them.
 class PointReader {
 public:
     explicit PointReader(const Drawing &d) : m_d(d) {}
 
     // Hands each point the line gives to emit(side, x, value); a count of
-    // the points leaves out the date-time (x is then 0). Throws suite::Error
-    // for a line that cannot be drawn: a point handed before stands.
+    // the points leaves out the date-time (x is then 0). Returns false for a
+    // line that cannot be drawn, with the reason in error when it is given:
+    // a point handed before stands.
     template <bool withX, class Emit>
-    void read(QStringView line, bool inLeft, bool inRight, Emit &&emit)
+    bool read(SampleText line, bool inLeft, bool inRight, Emit &&emit, QString *error)
     {
-        m_fields.split(line, m_d.fieldCount);
-        const QStringView date = m_fields.field(Date);
-        const QStringView time = m_fields.field(Time);
+        const qsizetype count = m_fields.split(line, m_d.fieldCount);
+        if (count <= Time)
+            return fail(error, count, true); // the date or the time
         DateTime x = 0;
         if constexpr (withX) {
+            const SampleText date = m_fields[Date];
             // Consecutive lines mostly share their date: it is decoded once
             // per day.
-            if (date != m_decodedKey) {
+            if (!sameKey(date)) {
                 m_decodedKey = date.toString();
-                m_decodedDate = DecodeDateKey(date);
+                m_decodedBytes = date.isWide() ? QByteArray() : QByteArray(date.bytes(), date.size());
+                m_decodedWide = date.isWide();
+                m_decodedDate = FieldDate(date);
             }
-            x = m_decodedDate + SampleTimeOfDay(time);
+            x = m_decodedDate + FieldTimeOfDay(m_fields[Time]);
             if (m_d.in.noDst)
                 x = RemoveDST(x);
             if (m_d.dayMode)
                 x -= std::trunc(x);
         }
         if (inLeft) {
-            const double v = CompareValue(m_d.in.left, m_fields);
+            const double v = value(m_d.in.left);
+            if (m_failed >= 0)
+                return fail(error, m_failed, m_failedMissing);
             if (v > m_d.leftBound)
                 emit(CompareSide::Left, x, v);
         }
         if (inRight) {
-            const double v = CompareValue(m_d.in.right, m_fields);
+            const double v = value(m_d.in.right);
+            if (m_failed >= 0)
+                return fail(error, m_failed, m_failedMissing);
             if (v > m_d.rightBound)
                 emit(CompareSide::Right, x, v);
         }
+        return true;
     }
 
 private:
+    // The quantity's value; m_failed names the first field that was
+    // missing or no integer.
+    double value(int quantity)
+    {
+        m_failed = -1;
+        return quantityValue(quantity, [this](RawField f) -> qint64 {
+            if (m_failed >= 0)
+                return 0;
+            int v = 0;
+            if (f >= m_fields.count()) {
+                m_failed = f;
+                m_failedMissing = true;
+            } else if (!TryFieldToInt(m_fields[f], v)) {
+                m_failed = f;
+                m_failedMissing = false;
+            }
+            return v;
+        });
+    }
+
+    // The reason, as the splitter and the conversion give it.
+    bool fail(QString *error, qsizetype field, bool missing)
+    {
+        if (error)
+            *error = missing ? suite::missingFieldMessage(field)
+                             : suite::invalidIntegerMessage(m_fields[int(field)].toString());
+        return false;
+    }
+
+    // The date decoded last is this one (its bytes, for the Latin-1 text of
+    // every real sample).
+    bool sameKey(SampleText date) const
+    {
+        if (!date.isWide() && !m_decodedWide)
+            return date.size() == m_decodedBytes.size()
+                   && std::memcmp(date.bytes(), m_decodedBytes.constData(), size_t(date.size())) == 0;
+        return date == m_decodedKey;
+    }
+
     const Drawing &m_d;
-    suite::FieldSplitter m_fields{QLatin1Char(';'), suite::SplitRule::Loose};
+    LineFields m_fields;
     QString m_decodedKey;
+    QByteArray m_decodedBytes;
+    bool m_decodedWide = false;
     DateTime m_decodedDate = 0;
+    int m_failed = -1;
+    bool m_failedMissing = false;
 };
 
 // Calls take(line, inLeft, inRight) for the lines [begin, end) of the list
@@ -310,11 +398,13 @@ private:
 template <class Lines, class Take>
 void forEachDrawnLine(const Drawing &d, const Lines &raw, qsizetype begin, qsizetype end, Take &&take)
 {
+    const LineKey first(d.in.first);
+    const LineKey second(d.in.second);
     for (qsizetype i = begin; i < end; ++i) {
-        const QStringView line(raw[i]);
-        const QStringView key = line.left(d.keyLength);
-        const bool inLeft = d.hasLeft && (d.all || key == d.in.first);
-        const bool inRight = d.hasRight && (d.all || key == d.in.second);
+        const SampleText line = raw[i];
+        const SampleText key = line.left(d.keyLength);
+        const bool inLeft = d.hasLeft && (d.all || first.matches(key));
+        const bool inRight = d.hasRight && (d.all || second.matches(key));
         if (inLeft || inRight)
             take(line, inLeft, inRight);
     }
@@ -408,19 +498,21 @@ ComparisonResult ComputeComparisonPoints(const DataModel &model, const Compariso
         qsizetype points[2] = {0, 0};
         QStringList errors;
     };
-    std::vector<Part> parts(static_cast<size_t>(suite::coreCount()));
-    const int partCount = suite::parallelRanges(count, partSize, [&](int p, qsizetype begin, qsizetype end) {
-        PointReader reader(d);
-        qsizetype *points = parts[size_t(p)].points;
-        forEachDrawnLine(d, raw, start + begin, start + end, [&](QStringView line, bool inLeft, bool inRight) {
-            try {
-                reader.read<false>(line, inLeft, inRight,
-                                   [points](CompareSide side, double, double) { ++points[int(side)]; });
-            } catch (const suite::Error &) {
-                // reported by the second pass
-            }
-        });
-    });
+    const int workers = suite::coreCount();
+    std::vector<Part> parts(static_cast<size_t>(workers));
+    const int partCount = suite::parallelRanges(
+        count, partSize,
+        [&](int p, qsizetype begin, qsizetype end) {
+            PointReader reader(d);
+            qsizetype *points = parts[size_t(p)].points;
+            // A line that cannot be drawn is reported by the second pass.
+            forEachDrawnLine(d, raw, start + begin, start + end, [&](SampleText line, bool inLeft, bool inRight) {
+                reader.read<false>(
+                    line, inLeft, inRight, [points](CompareSide side, double, double) { ++points[int(side)]; },
+                    nullptr);
+            });
+        },
+        workers);
     qsizetype total[2] = {0, 0};
     for (int p = 0; p < partCount; ++p) {
         for (int side = 0; side < 2; ++side) {
@@ -430,19 +522,21 @@ ComparisonResult ComputeComparisonPoints(const DataModel &model, const Compariso
         }
     }
     sink.resize(total[0], total[1]);
-    suite::parallelRanges(count, partSize, [&](int p, qsizetype begin, qsizetype end) {
-        PointReader reader(d);
-        Part &part = parts[size_t(p)];
-        forEachDrawnLine(d, raw, start + begin, start + end, [&](QStringView line, bool inLeft, bool inRight) {
-            try {
-                reader.read<true>(line, inLeft, inRight, [&](CompareSide side, double x, double v) {
+    suite::parallelRanges(
+        count, partSize,
+        [&](int p, qsizetype begin, qsizetype end) {
+            PointReader reader(d);
+            Part &part = parts[size_t(p)];
+            QString why;
+            forEachDrawnLine(d, raw, start + begin, start + end, [&](SampleText line, bool inLeft, bool inRight) {
+                const auto put = [&](CompareSide side, double x, double v) {
                     sink.point(side, part.points[int(side)]++, x, v);
-                });
-            } catch (const suite::Error &e) {
-                part.errors.append(kComparisonLineError + e.message());
-            }
-        });
-    });
+                };
+                if (!reader.read<true>(line, inLeft, inRight, put, &why))
+                    part.errors.append(kComparisonLineError + why);
+            });
+        },
+        workers);
     for (int p = 0; p < partCount; ++p)
         r.errors.append(parts[size_t(p)].errors);
     return r;

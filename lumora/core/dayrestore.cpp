@@ -90,12 +90,13 @@ QStringList BuildRestoredDayFile(const SampleList &rawData, const QString &day, 
         df::kDataStart,
         df::kColumnLine,
     };
-    for (const QStringView sample : rawData) {
+    for (const SampleText sample : rawData) {
         if (sample.left(10) != day)
             continue;
         const QStringList f = sample.toString().split(u';');
         if (f.size() < RawFieldCount)
-            throw suite::FieldError(QStringLiteral("Sample line with %1 fields: %2").arg(f.size()).arg(sample));
+            throw suite::FieldError(
+                QStringLiteral("Sample line with %1 fields: %2").arg(f.size()).arg(sample.toString()));
         const QString fac = fixedField(f, F_AC, 2);
         const QString uac = f[U_AC];
         const QStringList out{

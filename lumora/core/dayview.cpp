@@ -192,13 +192,14 @@ DayChartResult ComputeDayChart(const DataModel &model, const DayChartInput &inpu
     const qsizetype lineCount = raw.size();
     suite::FieldSplitter fields(QLatin1Char(';'), suite::SplitRule::Loose);
     const auto number = [&fields](RawField f) { return suite::toInt(fields.field(f)); };
+    QString widened; // a sample line in UTF-16, as the splitter reads it
 
     try {
         // Only a full day key can match a line; a partly typed key shows an
         // empty day without walking the whole sample list.
         const qsizetype start = day.size() == 10 ? FindDayIndex(model.DayIndex, day) : lineCount;
         for (qsizetype i = start; i < lineCount; ++i) {
-            const QStringView line = raw.at(i);
+            const QStringView line = raw.at(i).widen(widened);
             if (QStringView(line).left(10) != day) {
                 if (r.dayFound)
                     break;

@@ -32,9 +32,9 @@ constexpr int kProductivePower = 100;
 // the day view and in the day file it came from; its number in the sample
 // list is a line of no file once several day files were read. Only a line
 // without a date and time that exist is named by that number.
-QString brokenSample(QStringView line, qsizetype index)
+QString brokenSample(SampleText line, qsizetype index)
 {
-    if (StartsWithSampleDateAndTime(line))
+    if (StartsWithSampleDateAndTime(ShortText<17>(line).view()))
         return kSampleLineBroken + QStringLiteral("Messwert vom ") + line.left(10).toString() + u' '
                + line.mid(11, 5).toString();
     return kSampleLineBroken + QStringLiteral("Messwert Nr. ") + QString::number(index + 1);
@@ -88,12 +88,13 @@ QString sollLine(QStringView date, double target)
 // The string voltage says the string delivers. A zero may come as "0" or as
 // a run of zeros, so the field is read as a number; a field that is no
 // number at all keeps the old rule of sorting after "0".
-bool stringProduces(QStringView voltage)
+bool stringProduces(SampleText field)
 {
+    const QString voltage = field.toString();
     qint64 value = 0;
     if (suite::tryToInt64(voltage, value))
         return value > 0;
-    return voltage.compare(u"0") > 0;
+    return QStringView(voltage).compare(u"0") > 0;
 }
 
 QStringList sortedDistinct(QStringList list)
@@ -203,13 +204,13 @@ ActiveStrings FindActiveStrings(const SampleList &rawData, ReportSink &sink)
     LineFields fields;
     for (qsizetype i = rawData.size() - 1; i >= 0; --i) {
         try {
-            fields.splitRecord(QStringView(rawData[i]), record::RawFieldCount, record::U_DC_3 + 1);
-            if (suite::toInt(fields[record::P_AC]) <= kProductivePower)
+            fields.splitRecord(rawData[i], record::RawFieldCount, record::U_DC_3 + 1);
+            if (fields.number(record::P_AC) <= kProductivePower)
                 continue;
             // All three voltages are taken before any is applied, so that a
             // line missing one of them changes nothing and the walk goes on.
-            const std::array<QStringView, 3> voltages{fields[record::U_DC_1], fields[record::U_DC_2],
-                                                      fields[record::U_DC_3]};
+            const std::array<SampleText, 3> voltages{fields[record::U_DC_1], fields[record::U_DC_2],
+                                                     fields[record::U_DC_3]};
             result.productiveSampleFound = true;
             for (int s = 0; s < 3; ++s) {
                 result.active[s] = stringProduces(voltages[s]);
@@ -248,7 +249,7 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     if (logTargets)
         sink.protocol(QString());
     t.SpecificYieldTarget = readDecimal(settings.specificYieldText);
-    const auto targetOf = [&](QStringView date) {
+    const auto targetOf = [&](auto date) {
         return MonthTargetKWh(t.SpecificYieldTarget, t.PlantPeakPower, settings.monthWeights, MonthOfDate(date));
     };
     t.MonthTarget = targetOf(rawData.first());
@@ -268,8 +269,8 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
             const QString &line = daysHist[i];
             try {
                 fields.splitRecord(line, record::HistFieldCount, record::HistYield + 1);
-                t.PeakPowerMax = qMax(t.PeakPowerMax, suite::toInt(fields[record::HistPeak]));
-                const qint64 yield = CorrectedDayYield(suite::toInt(fields[record::HistYield]), korrE);
+                t.PeakPowerMax = qMax(t.PeakPowerMax, fields.number(record::HistPeak));
+                const qint64 yield = CorrectedDayYield(fields.number(record::HistYield), korrE);
                 // The month closes only once the line is known to be good, so
                 // a broken line cannot close the same month twice.
                 if (!lastDate.isEmpty() && !SameMonth(lastDate, line)) {
@@ -297,13 +298,17 @@ EvaluationResult EvaluateAndPublish(DataModel &model, const EvaluationSettings &
     // samples that cause them.
     model.DayIndex.clear();
     const SampleScan scan = ScanSamples(rawData, lastDate);
+    int threshold = 0;
+    model.Figures = MakeDayFigures(
+        rawData, suite::tryToInt(settings.minPowerText, threshold) ? std::optional(threshold) : std::nullopt,
+        model.Figures);
     t.PeakPowerMax = qMax(t.PeakPowerMax, scan.peakPowerMax);
     t.BestDayYield = qMax(t.BestDayYield, scan.bestEnergy);
     qsizetype nextBroken = 0;
     const auto reportBrokenBefore = [&](qsizetype index) {
         for (; nextBroken < scan.broken.size() && scan.broken[nextBroken] < index; ++nextBroken) {
             const qsizetype i = scan.broken[nextBroken];
-            sink.reportError(brokenSample(QStringView(rawData[i]), i));
+            sink.reportError(brokenSample(rawData[i], i));
         }
     };
     qint64 dayEnergy = 0;

@@ -34,6 +34,7 @@ struct EvaluationSettings {
     QString korrEText;         // yield correction in percent
     QString tariffText;        // feed-in tariff per kWh
     QString currencyText;      // currency symbol shown behind money values
+    QString minPowerText;      // power threshold W; the day figures' start and end lie above it
     QString inverterName;      // as the reader found it (status panel 0)
     QString inverterID;        // as the reader found it (status panel 1)
     int downloadRunCount = 0;  // the month targets are logged only on the first runs
@@ -108,7 +109,8 @@ struct EvaluationHooks {
 };
 
 // The evaluation after a read: finds the active strings, rebuilds
-// model.DayIndex, adds up the yields of the day summaries and the samples,
+// model.DayIndex and the day figures (model.Figures) that the views read,
+// adds up the yields of the day summaries and the samples,
 // and returns everything the window shows of it. RawData and DaysHist are
 // only read. Bad lines are reported through the sink and skipped; a peak
 // power that is no integer, or a first line whose month is no number, ends

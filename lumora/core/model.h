@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dayfigures.h"
 #include "samplelist.h"
 
 #include <QStringList>
@@ -29,6 +30,9 @@ struct DataModel {
     QStringList DaysHist;     // DaysHistRecord lines in archiving order
     QStringList ReadFileList; // full paths of the day files of the last reading pass
     QStringList DayIndex;     // DayIndexEntry per date of RawData, in RawData order
+    // Figures of every day of RawData, made by the evaluation with DayIndex;
+    // a view reads them only while they describe RawData as it is.
+    SampleDayFigures Figures;
 
     void clear()
     {
@@ -36,6 +40,7 @@ struct DataModel {
         DaysHist.clear();
         ReadFileList.clear();
         DayIndex.clear();
+        Figures.clear();
     }
 };
 

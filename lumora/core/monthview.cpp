@@ -11,6 +11,7 @@
 #include "viewcommon.h"
 
 #include <cmath>
+#include <utility>
 
 namespace lumora {
 
@@ -41,6 +42,32 @@ int SteppedSelectorIndex(int index, int count, int step)
         return index < count - 1 ? index + 1 : -1;
     return index > 0 ? index - 1 : -1;
 }
+
+namespace {
+
+// The days (indexes [from, to) of the day figures) of the month's lines that
+// follow line `start` in the samples, when the figures describe the samples,
+// a day begins at `start` and every line of the month's days reads as the
+// view reads a sample; {-1, -1} otherwise.
+std::pair<qsizetype, qsizetype> monthDaysInFigures(const DataModel &model, qsizetype start, QStringView monthKey)
+{
+    const qsizetype first = model.Figures.describes(model.RawData) ? model.Figures.dayStartingAt(start) : -1;
+    if (first < 0)
+        return {-1, -1};
+    const std::vector<DayFigures> &days = model.Figures.days();
+    const auto n = qsizetype(days.size());
+    qsizetype from = first;
+    while (from < n && days[size_t(from)].date.view().left(7) != monthKey)
+        ++from;
+    qsizetype to = from;
+    for (; to < n && days[size_t(to)].date.view().left(7) == monthKey; ++to) {
+        if (!days[size_t(to)].viewRead)
+            return {-1, -1};
+    }
+    return {from, to};
+}
+
+} // namespace
 
 MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &input)
 {
@@ -126,25 +153,44 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
             r.errorMarks.append(mark);
             addDayBar(*corrected, day);
         };
+        // A line (or a day of lines) of the label opens its day, when it is
+        // not the open one.
+        const auto openDay = [&](QStringView label, qsizetype first) {
+            if (label == day)
+                return;
+            if (!day.isEmpty())
+                closeDay();
+            day = label.toString();
+            dayMax = 0;
+            dayMaxLine = first;
+            marked = false;
+        };
         const SampleList &raw = model.RawData;
+        const qsizetype start = FindDayIndex(model.DayIndex, monthKey);
+        // The month's days as their figures give them, when they can.
+        const auto [from, to] = monthDaysInFigures(model, start, monthKey);
+        const std::vector<DayFigures> &figures = model.Figures.days();
+        for (qsizetype k = from; k < to; ++k) {
+            const DayFigures &f = figures[size_t(k)];
+            openDay(f.date.view().mid(8, 2), f.first);
+            peakPower = qMax(peakPower, f.viewPeak);
+            if (f.viewEnergy > dayMax) {
+                dayMax = f.viewEnergy;
+                dayMaxLine = f.viewEnergyLine;
+            }
+            marked = marked || f.marked;
+        }
         bool seen = false;
-        for (qsizetype i = FindDayIndex(model.DayIndex, monthKey); i < raw.size(); ++i) {
-            const QStringView line = raw[i];
+        QString widened; // a sample line in UTF-16, as the splitter reads it
+        for (qsizetype i = from >= 0 ? raw.size() : start; i < raw.size(); ++i) {
+            const QStringView line = raw[i].widen(widened);
             if (QStringView(line).left(7) != monthKey) {
                 if (seen)
                     break;
                 continue;
             }
             seen = true;
-            const QStringView label = QStringView(line).mid(8, 2);
-            if (label != day) {
-                if (!day.isEmpty())
-                    closeDay();
-                day = label.toString();
-                dayMax = 0;
-                dayMaxLine = i;
-                marked = false;
-            }
+            openDay(QStringView(line).mid(8, 2), i);
             int power = 0;
             qint64 dayEnergy = 0;
             QStringView code;

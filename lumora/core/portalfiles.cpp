@@ -153,8 +153,10 @@ QStringList PortalMinuteLines(const SampleList &rawData, int activeStringCount, 
     const QString todayKey = today.toString(QStringLiteral("yyyy-MM-dd"));
     suite::FieldSplitter fields(QLatin1Char(';'), suite::SplitRule::Loose);
     QStringList lines;
+    QString widened; // a sample line in UTF-16, as the splitter reads it
     for (qsizetype i = rawData.size() - 1; i >= 0; --i) {
-        fields.split(rawData[i]);
+        const QStringView line = rawData[i].widen(widened);
+        fields.split(line);
         if (fields.count() == 0 || fields[record::Date] != todayKey)
             break;
         try {
@@ -164,7 +166,7 @@ QStringList PortalMinuteLines(const SampleList &rawData, int activeStringCount, 
             // Only samples on a 5-minute step go to the portal.
             if (time[4] != u'0' && time[4] != u'5')
                 continue;
-            lines.append(PortalMinuteLine(rawData[i], activeStringCount));
+            lines.append(PortalMinuteLine(line, activeStringCount));
         } catch (const suite::Error &) {
             sink.reportError(kMinuteLineBroken + QString::number(i + 1));
         }

@@ -3,7 +3,6 @@
 #include "datetime.h"
 #include "errors.h"
 #include "helpers.h"
-#include "parallel.h"
 #include "readingrun.h"
 #include "textfile.h"
 #include "texts.h"
@@ -12,8 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
-#include <vector>
 
 namespace lumora {
 
@@ -56,45 +55,42 @@ QString quoted(QStringView text)
     throw suite::FileError(QStringLiteral("\"%1\", line %2: %3").arg(path).arg(index + 1).arg(why));
 }
 
-// The first line of [begin, end) that is no sample, with the reason; -1
-// when every line is one.
-qsizetype firstLineNoSample(const SampleList &lines, qsizetype begin, qsizetype end, QString &why)
-{
-    for (qsizetype i = begin; i < end; ++i) {
-        const QStringView line = lines[i];
-        if (!StartsWithSampleDateAndTime(line)) {
-            why = quoted(line.left(17)) + QStringLiteral(" is no date and time that exist (\"YYYY-MM-DD;hh:mm;\")");
-            return i;
-        }
-        const qsizetype fields = line.count(u';') + 1;
-        if (fields != record::RawFieldCount) {
-            why = QStringLiteral("%1 fields, a sample has %2").arg(fields).arg(int(record::RawFieldCount));
-            return i;
-        }
-    }
-    return -1;
-}
-
 // Every sample begins with its date and time, "YYYY-MM-DD;hh:mm;", and has
 // the sample's 16 fields; the views take them by their places. A line that
 // is no such sample makes the file no raw state of this program. The lines
-// are checked on all cores; the first bad line is the one reported.
-void checkSampleLines(const SampleList &lines, const QString &path)
+// are checked as they are read, on all cores; the first bad line ends the
+// reading and is the one reported.
+bool isSampleLine(SampleText line, QString *why)
 {
-    constexpr qsizetype kMinLinesPerPart = 20000;
-    struct Finding {
-        qsizetype line = -1;
-        QString why;
-    };
-    std::vector<Finding> findings(static_cast<size_t>(suite::coreCount()));
-    suite::parallelRanges(lines.size(), kMinLinesPerPart, [&](int part, qsizetype begin, qsizetype end) {
-        Finding &finding = findings[size_t(part)];
-        finding.line = firstLineNoSample(lines, begin, end, finding.why);
-    });
-    for (const Finding &finding : findings) {
-        if (finding.line >= 0)
-            refuseLine(path, finding.line, finding.why);
+    // The date and time are checked as characters: the first 17 are enough.
+    char16_t head[17];
+    const qsizetype n = std::min<qsizetype>(line.size(), 17);
+    for (qsizetype i = 0; i < n; ++i)
+        head[i] = line.at(i).unicode();
+    if (!StartsWithSampleDateAndTime(QStringView(head, n))) {
+        if (why)
+            *why = quoted(line.left(17).toString())
+                   + QStringLiteral(" is no date and time that exist (\"YYYY-MM-DD;hh:mm;\")");
+        return false;
     }
+    const qsizetype fields =
+        (line.isWide() ? line.utf16().count(u';') : std::count(line.bytes(), line.bytes() + line.size(), ';')) + 1;
+    if (fields != record::RawFieldCount) {
+        if (why)
+            *why = QStringLiteral("%1 fields, a sample has %2").arg(fields).arg(int(record::RawFieldCount));
+        return false;
+    }
+    return true;
+}
+
+// The samples of a raw state or backup file; throws FileError naming the
+// first line that is no sample.
+SampleList readSamples(const QString &path)
+{
+    CheckedSampleLines read = readSampleLines(path, isSampleLine);
+    if (read.refused >= 0)
+        refuseLine(path, read.refused, read.why);
+    return std::move(read.lines);
 }
 
 // A day summary holds the day and the times of its first and last
@@ -147,8 +143,7 @@ void LoadRawData(DataModel &model, const QString &programDirectory)
 {
     const QDir dir(programDirectory);
     const QString rawPath = dir.filePath(kRawDataFileName);
-    SampleList raw = readSampleLines(rawPath);
-    checkSampleLines(raw, rawPath);
+    SampleList raw = readSamples(rawPath);
     QStringList hist;
     const QString histPath = dir.filePath(kDaysHistFileName);
     if (QFileInfo(histPath).isFile()) {
@@ -191,8 +186,7 @@ bool SaveBackup(const DataModel &model, const QString &dataDirectory, ReportSink
 
 void LoadBackup(DataModel &model, const QString &path)
 {
-    SampleList raw = readSampleLines(path);
-    checkSampleLines(raw, path);
+    SampleList raw = readSamples(path);
     model.RawData = std::move(raw);
 }
 

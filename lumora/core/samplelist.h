@@ -2,21 +2,27 @@
 
 // The list of sample lines (RawData). Years of samples are millions of short
 // lines, so they are not kept as one string each: their characters lie back
-// to back in large blocks, and the list keeps where each line starts and how
-// long it is. A line is read as a QStringView into its block; a line that is
-// changed in place is kept as a string of its own.
+// to back in large blocks, one byte each (see SampleText), and the list keeps
+// where each line starts and how long it is, in eight bytes. A line is read
+// as a SampleText into its block. A line that is changed in place, one
+// longer than 65,534 characters and one that holds a character beyond
+// U+00FF are kept as a string of their own.
 //
 // The list is implicitly shared like Qt's containers: a copy is cheap, and
 // the first change of a shared list gives it storage of its own. The blocks
 // themselves are never written where a line already lies, so copies share
 // them; only the list that owns the last block's free room writes into it.
 
+#include "sampletext.h"
+
+#include <QLatin1StringView>
 #include <QSharedData>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -47,17 +53,20 @@ public:
     void reserve(qsizetype lines);
 
     // Line i, valid until the list changes.
-    QStringView view(qsizetype i) const
+    SampleText view(qsizetype i) const
     {
-        const Span &s = d->spans[size_t(i)];
-        if (s.block == kOwnLine)
-            return d->ownLines[s.offset];
-        return QStringView(d->blocks[s.block].get() + s.offset, qsizetype(s.length));
+        const quint64 span = d->spans[size_t(i)];
+        const auto length = qsizetype(span & kLengthMask);
+        if (length == kOwnLine)
+            return SampleText(QStringView(d->ownLines[size_t(span >> kPositionShift)]));
+        const quint64 position = span >> kPositionShift;
+        return SampleText(
+            QLatin1StringView(d->blocks[size_t(position >> kOffsetBits)].get() + (position & kOffsetMask), length));
     }
-    QStringView at(qsizetype i) const { return view(i); }
-    QStringView operator[](qsizetype i) const { return view(i); }
-    QStringView first() const { return view(0); }
-    QStringView last() const { return view(size() - 1); }
+    SampleText at(qsizetype i) const { return view(i); }
+    SampleText operator[](qsizetype i) const { return view(i); }
+    SampleText first() const { return view(0); }
+    SampleText last() const { return view(size() - 1); }
 
     // Line i as a string that may be changed in place; the line is kept as a
     // string of its own from then on. For the few lines that are changed:
@@ -70,6 +79,9 @@ public:
     // inserting and replacing alike).
     void append(QStringView line);
     void append(const QString &line) { append(QStringView(line)); }
+    // One byte a character, as a Latin-1 line is kept.
+    void append(QLatin1StringView line);
+    void append(SampleText line);
     // Appends the lines of another list; from an rvalue its blocks are taken
     // over, not copied.
     void append(const SampleList &other);
@@ -95,6 +107,7 @@ public:
     void insert(qsizetype i, const QString &line) { insert(i, QStringView(line)); }
     void replace(qsizetype i, QStringView line);
     void replace(qsizetype i, const QString &line) { replace(i, QStringView(line)); }
+    void replace(qsizetype i, SampleText line);
     void removeAt(qsizetype i);
     void removeLast() { removeAt(size() - 1); }
     void removeFirst() { removeAt(0); }
@@ -107,6 +120,17 @@ public:
     iterator end();
     iterator erase(iterator first, iterator last);
 
+    // What a list's lines are, for figures worked out from them: lists of one
+    // stamp hold the same lines. A list that only grew by appends since a
+    // stamp keeps its identity and edits, with more lines.
+    struct Stamp {
+        quint64 identity = 0; // the storage, new with every list and every copy made to change
+        quint64 edits = 0;    // changes other than appends
+        qsizetype lines = 0;
+        friend bool operator==(const Stamp &, const Stamp &) = default;
+    };
+    Stamp stamp() const { return Stamp{d->identity, d->edits, size()}; }
+
     friend bool operator==(const SampleList &a, const SampleList &b);
     friend bool operator==(const SampleList &a, const QStringList &b);
     friend bool operator==(const QStringList &a, const SampleList &b) { return b == a; }
@@ -115,27 +139,42 @@ public:
     friend bool operator!=(const QStringList &a, const SampleList &b) { return !(b == a); }
 
 private:
-    static constexpr quint32 kOwnLine = 0xFFFFFFFFu;
-    struct Span {
-        quint32 block;  // index in blocks, or kOwnLine
-        quint32 offset; // in the block, or the index in ownLines
-        quint32 length;
-    };
+    // A line's place: its length in the low 16 bits, above them its
+    // position, the block's index and the offset in the block. A line of
+    // its own has the length kOwnLine and its index in ownLines as position.
+    static constexpr int kPositionShift = 16;
+    static constexpr quint64 kLengthMask = 0xFFFF;
+    static constexpr qsizetype kOwnLine = 0xFFFF;
+    static constexpr int kOffsetBits = 21; // blocks hold at most 2 MB
+    static constexpr quint64 kOffsetMask = (quint64(1) << kOffsetBits) - 1;
+
     struct Data : QSharedData {
         Data() = default;
         // A copy shares the blocks but not the free room of the last one:
-        // the list it was copied from may still write there.
+        // the list it was copied from may still write there. It is storage
+        // of its own, with an identity of its own.
         Data(const Data &other) : QSharedData(other), spans(other.spans), blocks(other.blocks), ownLines(other.ownLines)
         {
         }
-        std::vector<Span> spans;
-        std::vector<std::shared_ptr<char16_t[]>> blocks;
-        quint32 roomUsed = 0; // characters used of the last block's room
+        quint64 identity = newIdentity();
+        quint64 edits = 0;
+        std::vector<quint64> spans;
+        std::vector<std::shared_ptr<char[]>> blocks;
+        quint32 roomUsed = 0; // bytes used of the last block's room
         quint32 roomSize = 0; // room of the last block this list may write into
         std::deque<QString> ownLines;
     };
 
-    Span store(QStringView line);
+    static quint64 newIdentity();
+    quint64 store(QStringView line);
+    quint64 storeBytes(const char *bytes, qsizetype length);
+    // Room for n bytes at the end of the last block, which commit(n) then
+    // takes for a line.
+    char *room(quint32 n);
+    quint64 commit(quint32 n);
+    // Ends the list's writing into its last block.
+    void giveUpRoom();
+    quint64 storeOwn(QString line);
 
     QSharedDataPointer<Data> d;
 };
@@ -143,15 +182,15 @@ private:
 class SampleList::const_iterator {
 public:
     using iterator_category = std::random_access_iterator_tag;
-    using value_type = QStringView;
+    using value_type = SampleText;
     using difference_type = qsizetype;
     using pointer = void;
-    using reference = QStringView;
+    using reference = SampleText;
 
     const_iterator() = default;
     const_iterator(const SampleList *list, qsizetype i) : m_list(list), m_i(i) {}
-    QStringView operator*() const { return m_list->view(m_i); }
-    QStringView operator[](qsizetype n) const { return m_list->view(m_i + n); }
+    SampleText operator*() const { return m_list->view(m_i); }
+    SampleText operator[](qsizetype n) const { return m_list->view(m_i + n); }
     const_iterator &operator++()
     {
         ++m_i;
@@ -239,6 +278,23 @@ private:
 // lines end at CR, LF or CR LF), as suite::readTextLines reads them, without
 // a string per line on the way. Throws FileError.
 SampleList readSampleLines(const QString &path);
+
+// Whether a line of a file is one the caller takes; when it is not and why
+// is given, the reason is written there. It is asked on several threads at
+// once.
+using SampleLineCheck = std::function<bool(SampleText line, QString *why)>;
+
+// The lines of a file read up to the first line the check refuses.
+struct CheckedSampleLines {
+    SampleList lines;       // every line when none was refused
+    qsizetype refused = -1; // index of the first line refused
+    QString why;            // the check's reason for it
+};
+
+// Reads the lines as readSampleLines does and asks the check for each; the
+// first line refused ends the reading, so a file that is no such list costs
+// no more than the lines up to it. Throws FileError.
+CheckedSampleLines readSampleLines(const QString &path, const SampleLineCheck &check);
 
 // The lines in UTF-8, each ended by a line feed, as suite::writeTextLines
 // writes them.

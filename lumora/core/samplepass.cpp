@@ -16,16 +16,20 @@ namespace {
 // Below this many samples a stretch is not worth a thread of its own.
 constexpr qsizetype kMinSamplesPerPart = 20000;
 
-QStringView dateOf(QStringView line)
+SampleText dateOf(SampleText line)
 {
     return line.left(10);
 }
 
-// Two dates are the same text. Written out here since it is asked twice for
-// every sample, and the library's comparison is a call of its own.
-bool sameDate(QStringView a, QStringView b)
+// Two dates are the same text. Written out here for the Latin-1 text of
+// every real sample, since it is asked twice for every sample.
+bool sameDate(SampleText a, SampleText b)
 {
-    return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
+    if (a.size() != b.size())
+        return false;
+    if (!a.isWide() && !b.isWide())
+        return std::equal(a.bytes(), a.bytes() + a.size(), b.bytes());
+    return a == b;
 }
 
 // The first index from i on where a new date begins: stretches are cut
@@ -34,7 +38,7 @@ qsizetype dayStartFrom(const SampleLines &rawData, qsizetype i)
 {
     if (i <= 0)
         return 0;
-    while (i < rawData.size() && sameDate(dateOf(QStringView(rawData[i])), dateOf(QStringView(rawData[i - 1]))))
+    while (i < rawData.size() && sameDate(dateOf(rawData[i]), dateOf(rawData[i - 1])))
         ++i;
     return i;
 }
@@ -50,17 +54,23 @@ int MonthOfDate(QStringView date)
     return month;
 }
 
+int MonthOfDate(SampleText date)
+{
+    const ShortText<16> head(date.left(16));
+    return MonthOfDate(head.view());
+}
+
 SampleScan ScanSampleRange(const SampleLines &rawData, qsizetype begin, qsizetype end, QStringView openDate)
 {
     SampleScan scan;
     scan.openDate = DateText(openDate);
-    QStringView open = openDate;
-    QStringView lastListed; // the last date put in the list, in its line
+    SampleText open = scan.openDate.text();
+    SampleText lastListed; // the last date put in the list, in its line
     bool listed = false;
     LineFields fields;
     for (qsizetype i = begin; i < end; ++i) {
-        const QStringView line(rawData[i]);
-        const QStringView date = dateOf(line);
+        const SampleText line = rawData[i];
+        const SampleText date = dateOf(line);
         // The day selector offers the date even when the line is broken.
         if (!listed || !sameDate(lastListed, date)) {
             scan.dates.append(date.toString());
@@ -119,8 +129,10 @@ ScannedStretch ScanStretch(const SampleLines &rawData, qsizetype begin, qsizetyp
 {
     // Before a stretch the day of the sample before it is open, unless that
     // sample is broken; the join finds that out.
-    const QStringView open = begin == 0 ? openDate : dateOf(QStringView(rawData[begin - 1]));
-    return {begin, end, ScanSampleRange(rawData, begin, end, open)};
+    if (begin == 0)
+        return {begin, end, ScanSampleRange(rawData, begin, end, openDate)};
+    const DateText open(dateOf(rawData[begin - 1]));
+    return {begin, end, ScanSampleRange(rawData, begin, end, open.view())};
 }
 
 SampleScan JoinStretches(const SampleLines &rawData, std::vector<ScannedStretch> &stretches)
@@ -133,7 +145,7 @@ SampleScan JoinStretches(const SampleLines &rawData, std::vector<ScannedStretch>
         // A stretch depends on those before it only through the date of the
         // open day, so a scan made after the right date is the one a single
         // pass over the list would have made.
-        if (!sameDate(stretch.scan.openDate.view(), whole.closingDate()))
+        if (!sameDate(stretch.scan.openDate.text(), whole.closingText()))
             stretch.scan = ScanSampleRange(rawData, stretch.begin, stretch.end, whole.closingDate());
         AppendSampleScan(whole, stretch.scan);
     }
@@ -142,12 +154,15 @@ SampleScan JoinStretches(const SampleLines &rawData, std::vector<ScannedStretch>
 
 SampleScan ScanSamples(const SampleLines &rawData, QStringView openDate)
 {
-    std::vector<ScannedStretch> stretches(static_cast<size_t>(suite::coreCount()));
-    const int count =
-        suite::parallelRanges(rawData.size(), kMinSamplesPerPart, [&](int part, qsizetype begin, qsizetype end) {
+    const int workers = suite::coreCount();
+    std::vector<ScannedStretch> stretches(static_cast<size_t>(workers));
+    const int count = suite::parallelRanges(
+        rawData.size(), kMinSamplesPerPart,
+        [&](int part, qsizetype begin, qsizetype end) {
             stretches[size_t(part)] =
                 ScanStretch(rawData, dayStartFrom(rawData, begin), dayStartFrom(rawData, end), openDate);
-        });
+        },
+        workers);
     stretches.resize(size_t(count));
     return JoinStretches(rawData, stretches);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model.h"
+#include "sampletext.h"
 
 #include <QList>
 #include <QStringList>
@@ -12,26 +13,8 @@
 
 namespace lumora {
 
-// The sample list as the model keeps it; its lines are read as QStringView.
+// The sample list as the model keeps it; its lines are read as SampleText.
 using SampleLines = decltype(DataModel::RawData);
-
-// The date part of a sample, the first ten characters of its line, kept by
-// value: the walk over the days then reads one compact list instead of
-// reaching into the first line of every day again, which another core read.
-class DateText {
-public:
-    DateText() = default;
-    explicit DateText(QStringView text) : m_size(quint8(qMin<qsizetype>(text.size(), kLength)))
-    {
-        std::copy_n(text.utf16(), m_size, m_chars.data());
-    }
-    QStringView view() const { return QStringView(m_chars.data(), m_size); }
-
-private:
-    static constexpr qsizetype kLength = 10;
-    std::array<char16_t, kLength> m_chars{};
-    quint8 m_size = 0;
-};
 
 // A run of accepted samples of one date: the samples that open a day of the
 // evaluation and those that follow it up to the next day. Its date and
@@ -63,6 +46,7 @@ struct SampleScan {
 
     // The date of the day open after the stretch (a view into this scan).
     QStringView closingDate() const { return days.isEmpty() ? openDate.view() : days.last().date.view(); }
+    SampleText closingText() const { return days.isEmpty() ? openDate.text() : days.last().date.text(); }
 };
 
 // Scans rawData[begin, end) after a day of date openDate (empty when no day
@@ -98,10 +82,15 @@ SampleScan ScanSamples(const SampleLines &rawData, QStringView openDate);
 // Characters 6 and 7 of a date, the month, as a number 1 to 12; throws
 // suite::ConversionError otherwise.
 int MonthOfDate(QStringView date);
+int MonthOfDate(SampleText date);
 
 // Two dates lie in the same calendar month. The year counts too: data that
 // resume after a gap of a year or more start a month of their own.
 inline bool SameMonth(QStringView a, QStringView b)
+{
+    return a.left(7) == b.left(7);
+}
+inline bool SameMonth(SampleText a, SampleText b)
 {
     return a.left(7) == b.left(7);
 }

@@ -62,17 +62,18 @@ SimulationPass RunSimulationPass(const SampleList &rawData, double limit)
     double dayMeasured = 0, dayCapped = 0;
     double monthMeasured = 0, monthCapped = 0;
     bool started = false; // the first line always starts a day
-    QStringView currentDate;
-    QStringView currentMonth;
+    SampleText currentDate;
+    SampleText currentMonth;
+    QString widened; // a sample line in UTF-16, as the splitter reads it
 
     const auto closeMonth = [&] {
         r.months.append(SimulationMonth{currentMonth.toString(), monthMeasured, monthCapped});
     };
 
     try {
-        for (const QStringView line : rawData) {
-            fields.split(line);
-            const QStringView date = QStringView(line).left(10);
+        for (const SampleText line : rawData) {
+            fields.split(line.widen(widened));
+            const SampleText date = line.left(10);
             if (!started || date != currentDate) {
                 started = true;
                 // The day just ended still belongs to the current month.
@@ -80,7 +81,7 @@ SimulationPass RunSimulationPass(const SampleList &rawData, double limit)
                 r.measured += dayMeasured;
                 monthCapped += dayCapped;
                 r.capped += dayCapped;
-                const QStringView month = QStringView(line).left(7);
+                const SampleText month = line.left(7);
                 if (month != currentMonth) {
                     if (!currentMonth.isEmpty())
                         closeMonth();

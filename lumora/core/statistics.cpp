@@ -24,6 +24,10 @@ DateTime dateOf(QStringView line)
 {
     return DecodeDateKey(line.left(10));
 }
+DateTime dateOf(SampleText line)
+{
+    return FieldDate(line.left(10));
+}
 
 } // namespace
 
@@ -40,6 +44,7 @@ StatisticsChart ComputeStatistics(const DataModel &model, int view, const Statis
     DataModel lists;
     lists.DaysHist = model.DaysHist;
     lists.RawData = model.RawData;
+    lists.Figures = model.Figures;
 
     StatisticsChart out;
     try {
@@ -96,16 +101,17 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
     int bars = 0;
     DateTime best = 0;
 
-    const auto addBar = [&](QStringView date, int value) {
+    const auto addBar = [&](auto date, int value) {
         ++bars;
         out.bars.append(StatBar{double(bars), value / 1000.0, date.toString(), ColorRole::StatPower});
         sum += value;
     };
-    // A day's peak and the first of its samples that reached it: the one
-    // that becomes the best moment when the peak beats all days before.
+    // A day's peak and the time of the first of its samples that reached
+    // it: the moment that becomes the best when the peak beats all days
+    // before.
     struct Day {
         int max = 0;
-        QStringView maxLine;
+        double maxTime = 0;
     };
     stat::walkDays<Day>(
         model, P_AC + 1,
@@ -116,22 +122,26 @@ void DrawPeakPower(const DataModel &model, const StatisticsInput &input, Statist
                 overallMax = value;
                 // The summary keeps no time of the peak: the middle of the
                 // production period stands for it.
-                best = dateOf(line) + (SampleTimeOfDay(fields[HistFirst]) + SampleTimeOfDay(fields[HistLast])) / 2;
+                best = dateOf(line) + (FieldTimeOfDay(fields[HistFirst]) + FieldTimeOfDay(fields[HistLast])) / 2;
             }
         },
-        [](Day &day, const StatFields &fields, QStringView line) {
+        [](Day &day, const StatFields &fields, SampleText line) {
             const int p = fields.number(P_AC);
             if (p > day.max) {
                 day.max = p;
-                day.maxLine = line;
+                day.maxTime = FieldTimeOfDay(line.mid(11, 5));
             }
         },
-        [&](QStringView date, const Day &day) {
+        [&](SampleText date, const Day &day) {
             addBar(date, day.max);
             if (day.max > overallMax) {
                 overallMax = day.max;
-                best = dateOf(day.maxLine) + SampleTimeOfDay(day.maxLine.mid(11, 5));
+                best = dateOf(date) + day.maxTime;
             }
+        },
+        stat::FigureUse{true, false, std::nullopt},
+        [](const DayFigures &figures) {
+            return Day{figures.peak, figures.peakTime};
         });
 
     out.resultLine = suite::formatGeneral(overallMax / 1000.0) + QStringLiteral("kW ") + res::rspeakl + res::rsam
@@ -160,10 +170,10 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
     // A time of the line, in standard time when summer time is to be left
     // out, so that days of the whole year line up.
     const auto timeOf = [&](const StatFields &fields, int field) {
-        const double t = SampleTimeOfDay(fields[field]);
+        const double t = FieldTimeOfDay(fields[field]);
         if (!input.noDST)
             return t;
-        const DateTime v = RemoveDST(DecodeDateKey(fields[Date]) + t);
+        const DateTime v = RemoveDST(FieldDate(fields[Date]) + t);
         return v - std::floor(v);
     };
     const auto addDay = [&](double start, double end) {
@@ -175,13 +185,7 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
     // samples showed on the way. The start is the first time above the
     // threshold other than 00:00, but a first such sample at 00:00 shows a
     // start of 00:00 on the way.
-    struct Day {
-        bool produced = false;
-        double start = 0;
-        double end = 0;
-        double earliest = 0;
-        double latest = 0;
-    };
+    using Day = StartEndFigures;
     stat::walkDays<Day>(
         model, P_AC + 1,
         [&](const StatFields &fields, QStringView) {
@@ -193,7 +197,7 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
                 earliest = start;
             addDay(start, end);
         },
-        [&](Day &day, const StatFields &fields, QStringView) {
+        [&](Day &day, const StatFields &fields, SampleText) {
             if (fields.number(P_AC) <= threshold)
                 return;
             const double t = timeOf(fields, Time);
@@ -207,7 +211,7 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
                 day.latest = day.end;
             day.produced = true;
         },
-        [&](QStringView, const Day &day) {
+        [&](SampleText, const Day &day) {
             if (day.produced) {
                 if (day.earliest < earliest)
                     earliest = day.earliest;
@@ -217,7 +221,9 @@ void DrawStartEnd(const DataModel &model, const StatisticsInput &input, Statisti
             // A day without production is drawn at noon; noon does not count
             // as its start or end.
             addDay(day.start == 0 ? 0.5 : day.start, day.end == 0 ? 0.5 : day.end);
-        });
+        },
+        stat::FigureUse{true, false, threshold},
+        [&input](const DayFigures &figures) { return input.noDST ? figures.standard : figures.clock; });
 
     out.resultLine = QStringLiteral("Frühester Beginn: ") + clockText(earliest) + res::rsuhr
                      + QStringLiteral(" / Spätestes Ende: ") + clockText(latest) + res::rsuhr;
@@ -249,18 +255,18 @@ void DrawYieldDuration(const DataModel &model, const StatisticsInput &input, Sta
     stat::walkDays<Day>(
         model, P_AC + 1,
         [&](const StatFields &fields, QStringView line) {
-            const double end = SampleTimeOfDay(fields[HistLast]);
-            const double start = SampleTimeOfDay(fields[HistFirst]);
+            const double end = FieldTimeOfDay(fields[HistLast]);
+            const double start = FieldTimeOfDay(fields[HistFirst]);
             if (end - start > longest) {
                 longest = end - start;
                 bestDay = dateOf(line) + end;
             }
             out.bars.append(StatBar{double(++x), end - start, {}, {}});
         },
-        [threshold](Day &day, const StatFields &fields, QStringView) {
+        [threshold](Day &day, const StatFields &fields, SampleText) {
             if (fields.number(P_AC) <= threshold)
                 return;
-            const double t = SampleTimeOfDay(fields[Time]);
+            const double t = FieldTimeOfDay(fields[Time]);
             if (day.start == 0)
                 day.start = t;
             if (t > day.end)
@@ -270,12 +276,16 @@ void DrawYieldDuration(const DataModel &model, const StatisticsInput &input, Sta
                 day.longestEnd = day.end;
             }
         },
-        [&](QStringView date, const Day &day) {
+        [&](SampleText date, const Day &day) {
             if (day.longest > longest) {
                 longest = day.longest;
                 bestDay = dateOf(date) + day.longestEnd;
             }
             out.bars.append(StatBar{double(++x), day.end - day.start, {}, {}});
+        },
+        stat::FigureUse{true, false, threshold},
+        [](const DayFigures &figures) {
+            return Day{figures.clock.start, figures.clock.end, figures.longest, figures.longestEnd};
         });
 
     out.resultLine = QStringLiteral("Längste Ertragsdauer: ") + clockText(longest) + QStringLiteral("h") + res::rsam

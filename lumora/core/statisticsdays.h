@@ -6,13 +6,17 @@
 
 #include "convert.h"
 #include "fields.h"
+#include "linefields.h"
 #include "model.h"
 #include "parallel.h"
+#include "sampletext.h"
 #include "viewparts.h"
 
 #include <QStringView>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace lumora::stat {
@@ -21,15 +25,26 @@ namespace lumora::stat {
 // and samples have always been read; numbers are decimal integers.
 class StatFields {
 public:
-    void split(QStringView line) { m_fields.split(line); }
-    // Only the first fieldCount fields: the same fields, and the same error
-    // for a field the line lacks, as a whole split gives for them.
-    void split(QStringView line, int fieldCount) { m_fields.split(line, fieldCount); }
-    QStringView operator[](int i) const { return m_fields.field(i); }
-    int number(int i) const { return suite::toInt(m_fields.field(i)); }
+    // A summary line, split whole.
+    void split(QStringView line)
+    {
+        m_summary.split(line);
+        m_isSummary = true;
+    }
+    // Only the first fieldCount fields of a sample: the same fields, and the
+    // same error for a field the line lacks, as a whole split gives for them.
+    void split(SampleText line, int fieldCount)
+    {
+        m_sample.split(line, fieldCount);
+        m_isSummary = false;
+    }
+    SampleText operator[](int i) const { return m_isSummary ? SampleText(m_summary.field(i)) : m_sample[i]; }
+    int number(int i) const { return FieldToInt((*this)[i]); }
 
 private:
-    suite::FieldSplitter m_fields{QLatin1Char(';'), suite::SplitRule::Loose};
+    suite::FieldSplitter m_summary{QLatin1Char(';'), suite::SplitRule::Loose};
+    LineFields m_sample;
+    bool m_isSummary = false;
 };
 
 // The date of a line: its first 10 characters.
@@ -37,11 +52,15 @@ inline QStringView lineDate(QStringView line)
 {
     return line.left(10);
 }
+inline SampleText lineDate(SampleText line)
+{
+    return line.left(10);
+}
 
 // A day of samples: its date and what a view took from its samples.
 template <class Day>
 struct SampleDay {
-    QStringView date;
+    SampleText date;
     Day values{};
 };
 
@@ -51,7 +70,16 @@ template <class Day>
 struct SampleDays {
     std::vector<SampleDay<Day>> days;
     std::exception_ptr failure;
-    QStringView failedDate;
+    SampleText failedDate;
+};
+
+// What a view needs of the day figures to take its days from them instead
+// of the samples: that every line reads P_AC, or E_DAY, and that the start
+// and end figures were made with its power threshold.
+struct FigureUse {
+    bool power = false;
+    bool energy = false;
+    std::optional<int> threshold;
 };
 
 // A day's yield as its samples give it: the largest E_DAY, or 0.
@@ -59,16 +87,18 @@ struct EnergyDay {
     static constexpr int kFields = record::E_DAY + 1;
     qint64 max = 0;
 
-    static void take(EnergyDay &day, const StatFields &fields, QStringView)
+    static void take(EnergyDay &day, const StatFields &fields, SampleText)
     {
         const int energy = fields.number(record::E_DAY);
         if (energy > day.max)
             day.max = energy;
     }
+    static EnergyDay fromFigures(const DayFigures &figures) { return EnergyDay{figures.energy}; }
+    static constexpr FigureUse kUse{false, true, std::nullopt};
 };
 
 // Every line of the whole sample list is taken by the views.
-inline bool anySample(QStringView)
+inline bool anySample(SampleText)
 {
     return true;
 }
@@ -78,7 +108,7 @@ inline bool anySample(QStringView)
 template <class Lines>
 qsizetype dayStartFrom(const Lines &raw, qsizetype i)
 {
-    while (i > 0 && i < raw.size() && lineDate(QStringView(raw[i])) == lineDate(QStringView(raw[i - 1])))
+    while (i > 0 && i < raw.size() && lineDate(raw[i]) == lineDate(raw[i - 1]))
         ++i;
     return i;
 }
@@ -102,29 +132,33 @@ template <class Day, class Accept, class Take>
 SampleDays<Day> collectDays(const DataModel &model, int fieldCount, Accept accept, Take take)
 {
     const auto &raw = model.RawData;
-    std::vector<SampleDays<Day>> parts(static_cast<size_t>(suite::coreCount()));
-    const int partCount = suite::parallelRanges(raw.size(), ViewPartSize(), [&](int p, qsizetype begin, qsizetype end) {
-        SampleDays<Day> &part = parts[size_t(p)];
-        StatFields fields;
-        for (qsizetype i = dayStartFrom(raw, begin), last = dayStartFrom(raw, end); i < last; ++i) {
-            const QStringView line(raw[i]);
-            if (!accept(line))
-                continue;
-            const QStringView date = lineDate(line);
-            if (part.days.empty() || part.days.back().date != date)
-                part.days.push_back(SampleDay<Day>{date, Day{}});
-            try {
-                fields.split(line, fieldCount);
-                take(part.days.back().values, fields, line);
-            } catch (...) {
-                // The day of the failed line is not closed: it is not drawn.
-                part.days.pop_back();
-                part.failure = std::current_exception();
-                part.failedDate = date;
-                return;
+    const int workers = suite::coreCount();
+    std::vector<SampleDays<Day>> parts(static_cast<size_t>(workers));
+    const int partCount = suite::parallelRanges(
+        raw.size(), ViewPartSize(),
+        [&](int p, qsizetype begin, qsizetype end) {
+            SampleDays<Day> &part = parts[size_t(p)];
+            StatFields fields;
+            for (qsizetype i = dayStartFrom(raw, begin), last = dayStartFrom(raw, end); i < last; ++i) {
+                const SampleText line = raw[i];
+                if (!accept(line))
+                    continue;
+                const SampleText date = lineDate(line);
+                if (part.days.empty() || part.days.back().date != date)
+                    part.days.push_back(SampleDay<Day>{date, Day{}});
+                try {
+                    fields.split(line, fieldCount);
+                    take(part.days.back().values, fields, line);
+                } catch (...) {
+                    // The day of the failed line is not closed: it is not drawn.
+                    part.days.pop_back();
+                    part.failure = std::current_exception();
+                    part.failedDate = date;
+                    return;
+                }
             }
-        }
-    });
+        },
+        workers);
     SampleDays<Day> all;
     size_t total = 0;
     for (int p = 0; p < partCount; ++p)
@@ -142,19 +176,35 @@ SampleDays<Day> collectDays(const DataModel &model, int fieldCount, Accept accep
     return all;
 }
 
+// The figures of the samples' days serve the view: they describe the
+// samples as they are, and every line reads as the view reads it.
+inline bool figuresServe(const DataModel &model, const FigureUse &use)
+{
+    const SampleDayFigures &figures = model.Figures;
+    return figures.describes(model.RawData) && (!use.power || figures.allPowerRead())
+           && (!use.energy || figures.allEnergyRead()) && (!use.threshold || figures.threshold() == use.threshold);
+}
+
 // Walks the day sequence. onSummary(fields, line) runs for every archived
-// line in order; then the samples' days are gathered (collectDays, every
-// line accepted) and onDay(date, values) runs for each in order. Every
-// sample counts for the day of its own date, so a date that comes back later
-// opens a day again. A line that does not convert ends the walk with its
-// error after the days closed before it.
-template <class Day, class OnSummary, class Take, class OnDay>
-void walkDays(const DataModel &model, int fieldCount, OnSummary onSummary, Take take, OnDay onDay)
+// line in order; then onDay(date, values) runs for each day of the samples
+// in order, its values taken from its figures (fromFigures(figures)) where
+// they serve, else gathered from its samples (collectDays, every line
+// accepted). Every sample counts for the day of its own date, so a date that
+// comes back later opens a day again. A line that does not convert ends the
+// walk with its error after the days closed before it.
+template <class Day, class OnSummary, class Take, class OnDay, class FromFigures>
+void walkDays(const DataModel &model, int fieldCount, OnSummary onSummary, Take take, OnDay onDay, const FigureUse &use,
+              FromFigures fromFigures)
 {
     StatFields fields;
     for (const QString &line : model.DaysHist) {
         fields.split(line);
         onSummary(fields, line);
+    }
+    if (figuresServe(model, use)) {
+        for (const DayFigures &day : model.Figures.days())
+            onDay(day.date.text(), fromFigures(day));
+        return;
     }
     const SampleDays<Day> samples = collectDays<Day>(model, fieldCount, anySample, take);
     for (const SampleDay<Day> &day : samples.days)
@@ -171,6 +221,24 @@ void walkDays(const DataModel &model, int fieldCount, OnSummary onSummary, Take 
 template <class Accept, class Enter, class TakeYield>
 void walkDayYields(const DataModel &model, Accept accept, Enter enter, TakeYield takeYield)
 {
+    // From the figures, when every day the view takes reads its E_DAY (a
+    // day it passes over is never read).
+    if (figuresServe(model, {})) {
+        const std::vector<DayFigures> &days = model.Figures.days();
+        const bool served = std::all_of(days.cbegin(), days.cend(), [&accept](const DayFigures &day) {
+            return day.energyRead || !accept(day.date.text());
+        });
+        if (served) {
+            for (const DayFigures &day : days) {
+                const SampleText date = day.date.text();
+                if (!accept(date))
+                    continue;
+                enter(date);
+                takeYield(day.energy);
+            }
+            return;
+        }
+    }
     const SampleDays<EnergyDay> samples = collectDays<EnergyDay>(model, EnergyDay::kFields, accept, EnergyDay::take);
     for (const SampleDay<EnergyDay> &day : samples.days) {
         enter(day.date);

@@ -168,19 +168,23 @@ void sampleHistogram(const DataModel &model, const StatisticsInput &input, Stati
     // which the values were found.
     const qsizetype every = std::max(1, input.histogramStep);
     const auto &raw = model.RawData;
-    std::vector<std::vector<ValueCount>> parts(static_cast<size_t>(suite::coreCount()));
-    const int partCount = suite::parallelRanges(raw.size(), ViewPartSize(), [&](int p, qsizetype begin, qsizetype end) {
-        ValueCounter values;
-        StatFields fields;
-        // The lines at positions 0, N, 2N, ... of the whole list.
-        for (qsizetype i = (begin + every - 1) / every * every; i < end; i += every) {
-            fields.split(QStringView(raw[i]), h.field + 1);
-            const int v = fields.number(h.field);
-            if (!h.above || v > *h.above)
-                values.add(v);
-        }
-        parts[size_t(p)] = values.counts();
-    });
+    const int workers = suite::coreCount();
+    std::vector<std::vector<ValueCount>> parts(static_cast<size_t>(workers));
+    const int partCount = suite::parallelRanges(
+        raw.size(), ViewPartSize(),
+        [&](int p, qsizetype begin, qsizetype end) {
+            ValueCounter values;
+            StatFields fields;
+            // The lines at positions 0, N, 2N, ... of the whole list.
+            for (qsizetype i = (begin + every - 1) / every * every; i < end; i += every) {
+                fields.split(raw[i], h.field + 1);
+                const int v = fields.number(h.field);
+                if (!h.above || v > *h.above)
+                    values.add(v);
+            }
+            parts[size_t(p)] = values.counts();
+        },
+        workers);
     parts.resize(size_t(partCount));
     step(sink, kProgressCollected);
     const std::vector<ValueCount> counts = joinCounts(parts);
@@ -230,7 +234,8 @@ void DrawRelativeYieldHistogram(const DataModel &model, const StatisticsInput &i
         model, stat::EnergyDay::kFields,
         [&](const StatFields &fields, QStringView) { addDay(CorrectedDayYield(fields.number(HistYield), korrE)); },
         stat::EnergyDay::take,
-        [&](QStringView, const stat::EnergyDay &day) { addDay(CorrectedDayYield(day.max, korrE)); });
+        [&](SampleText, const stat::EnergyDay &day) { addDay(CorrectedDayYield(day.max, korrE)); },
+        stat::EnergyDay::kUse, stat::EnergyDay::fromFigures);
     step(sink, kProgressDaysCollected);
     finishHistogram(out, percents, 1, sink);
     out.resultLine = QString::number(goodDays) + QStringLiteral(" Tage mit >= 6kWh/kWp.");

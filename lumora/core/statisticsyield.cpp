@@ -13,11 +13,11 @@ using stat::StatFields;
 
 namespace {
 
-QStringView monthOfDate(QStringView date)
+SampleText monthOfDate(SampleText date)
 {
     return date.left(7);
 }
-QStringView yearOfDate(QStringView date)
+SampleText yearOfDate(SampleText date)
 {
     return date.left(4);
 }
@@ -36,22 +36,23 @@ void DrawDailyYields(const DataModel &model, const StatisticsInput &input, Stati
     qint64 best = 0;
     DateTime bestDay = 0;
 
-    const auto addDay = [&](QStringView date, qint64 y) {
+    const auto addDay = [&](SampleText date, qint64 y) {
         ++bars;
         out.bars.append(StatBar{double(bars), y / 1000.0, date.toString(), ColorRole::StatYield});
         sum += y;
         if (y > best) {
             best = y;
-            bestDay = DecodeDateKey(date);
+            bestDay = FieldDate(date);
         }
     };
     stat::walkDays<stat::EnergyDay>(
         model, stat::EnergyDay::kFields,
         [&](const StatFields &fields, QStringView line) {
-            addDay(stat::lineDate(line), CorrectedDayYield(fields.number(HistYield), korrE));
+            addDay(SampleText(stat::lineDate(line)), CorrectedDayYield(fields.number(HistYield), korrE));
         },
         stat::EnergyDay::take,
-        [&](QStringView date, const stat::EnergyDay &day) { addDay(date, CorrectedDayYield(day.max, korrE)); });
+        [&](SampleText date, const stat::EnergyDay &day) { addDay(date, CorrectedDayYield(day.max, korrE)); },
+        stat::EnergyDay::kUse, stat::EnergyDay::fromFigures);
 
     out.resultLine = QStringLiteral("Höchster ") + res::rstagertr + QStringLiteral(": ")
                      + suite::formatGeneral(best / 1000.0) + QStringLiteral("kWh") + res::rsam + StatDayText(bestDay);
@@ -75,14 +76,14 @@ void DrawSpecificYield(const DataModel &model, const StatisticsInput &input, Sta
     const std::optional<double> korrE = ReadYieldCorrection(input.korrEText);
     qint64 sum = 0;
     int finishedMonths = 0;
-    QStringView previous;
+    SampleText previous;
     double best = 0;
     QString bestYear;
     int x = 0;
 
     // A year is complete when twelve of its months were finished by a day of
     // the next month before a day of another year followed.
-    const auto closeYear = [&](QStringView year) {
+    const auto closeYear = [&](SampleText year) {
         // A plant peak power of 0 means the plant is not configured yet:
         // bars of 0 rather than a division by zero.
         const double specific = peak != 0 ? double(sum) / peak : 0.0;
@@ -95,7 +96,7 @@ void DrawSpecificYield(const DataModel &model, const StatisticsInput &input, Sta
         sum = 0;
         finishedMonths = 0;
     };
-    const auto enterDay = [&](QStringView date) {
+    const auto enterDay = [&](SampleText date) {
         if (!previous.isEmpty() && monthOfDate(date) != monthOfDate(previous)) {
             ++finishedMonths;
             if (yearOfDate(date) != yearOfDate(previous))
@@ -107,7 +108,7 @@ void DrawSpecificYield(const DataModel &model, const StatisticsInput &input, Sta
     StatFields fields;
     for (const QString &line : model.DaysHist) {
         fields.split(line);
-        enterDay(stat::lineDate(line));
+        enterDay(SampleText(stat::lineDate(QStringView(line))));
         sum += CorrectedDayYield(fields.number(HistYield), korrE);
     }
     // The samples' days, each entered on the first line of its date as the
@@ -115,7 +116,7 @@ void DrawSpecificYield(const DataModel &model, const StatisticsInput &input, Sta
     // The first day of the samples continues the last summary's day when it
     // has its date.
     qint64 dayMax = 0;
-    const auto enterSampleDay = [&](QStringView date) {
+    const auto enterSampleDay = [&](SampleText date) {
         if (date == previous)
             return;
         if (!previous.isEmpty())
@@ -175,11 +176,11 @@ void DrawMonthComparison(const DataModel &model, const StatisticsInput &input, S
     QString year;
     qint64 sum = 0;
     int days = 0;
-    QStringView previousDate;
+    SampleText previousDate;
 
     // The days of the month in the walk's order; a date that comes twice
     // (archived and sampled, or in two runs) counts once with both yields.
-    const auto addDay = [&](QStringView date, qint64 y) {
+    const auto addDay = [&](SampleText date, qint64 y) {
         if (!year.isEmpty() && yearOfDate(date) != year) {
             AddMonthBar(out, best, year, month, sum, days);
             sum = 0;
@@ -198,13 +199,13 @@ void DrawMonthComparison(const DataModel &model, const StatisticsInput &input, S
         if (!inMonth(line))
             continue;
         fields.split(line);
-        addDay(stat::lineDate(line), CorrectedDayYield(fields.number(HistYield), korrE));
+        addDay(SampleText(stat::lineDate(QStringView(line))), CorrectedDayYield(fields.number(HistYield), korrE));
     }
     // Lines of other months are passed over; they do not end the run of a
     // date of the month, so two neighbouring days of one date are one day.
-    QStringView current;
+    SampleText current;
     qint64 dayMax = 0;
-    const auto enterRun = [&](QStringView date) {
+    const auto enterRun = [&](SampleText date) {
         if (date == current)
             return;
         if (!current.isEmpty())
@@ -213,7 +214,7 @@ void DrawMonthComparison(const DataModel &model, const StatisticsInput &input, S
         dayMax = 0;
     };
     stat::walkDayYields(
-        model, [&month](QStringView line) { return line.mid(5, 2) == month; }, enterRun,
+        model, [&month](SampleText line) { return line.mid(5, 2) == month; }, enterRun,
         [&](qint64 y) { dayMax = std::max(dayMax, y); });
     if (!current.isEmpty())
         addDay(current, CorrectedDayYield(dayMax, korrE));

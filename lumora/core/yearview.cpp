@@ -11,8 +11,8 @@ bool YearStartsInOctober(const SampleList &rawData, const QString &year)
 {
     if (rawData.isEmpty())
         return false;
-    const QStringView newest(rawData.last());
-    return newest.left(4) == year && newest.mid(5, 2).compare(u"04") < 0;
+    const SampleText newest = rawData.last();
+    return newest.left(4) == year && newest.mid(5, 2).compare(SampleText(QStringView(u"04"))) < 0;
 }
 
 YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &input)
@@ -132,25 +132,60 @@ YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &inpu
         // finds the first of them ("YYYY-1" is the first day of October to
         // December of the year before).
         const QString start = r.firstQuarter ? previous + QStringLiteral("-1") : year;
+        const qsizetype startLine = FindDayIndex(model.DayIndex, start);
+        // A line (or a day of lines) of another date than the open day's
+        // opens its day.
+        const auto openDay = [&](QStringView date, qsizetype first) {
+            if (date == day)
+                return;
+            closeDay();
+            openMonth(date);
+            day = date.toString();
+            dayMaxLine = first;
+            ++monthDays;
+            if (inYear(day))
+                ++yearDays;
+        };
+        // The chart's days as their figures give them, when they can: the
+        // figures describe the samples, a day begins at the first line
+        // scanned, and every line of the chart's days reads.
+        qsizetype from = -1, to = -1;
+        if (model.Figures.describes(raw))
+            from = model.Figures.dayStartingAt(startLine);
+        const std::vector<DayFigures> &figures = model.Figures.days();
+        if (from >= 0) {
+            const auto n = qsizetype(figures.size());
+            while (from < n && !belongs(figures[size_t(from)].date.view()))
+                ++from;
+            for (to = from; to < n && belongs(figures[size_t(to)].date.view()); ++to) {
+                if (!figures[size_t(to)].viewRead) {
+                    from = to = -1;
+                    break;
+                }
+            }
+        }
+        for (qsizetype k = from; k < to; ++k) {
+            const DayFigures &f = figures[size_t(k)];
+            const QStringView date = f.date.view();
+            openDay(date, f.first);
+            if (f.viewEnergy > dayMax) {
+                dayMax = f.viewEnergy;
+                dayMaxLine = f.viewEnergyLine;
+            }
+            if (inYear(date))
+                peakPower = qMax(peakPower, f.viewPeak);
+        }
         bool seenSample = false;
-        for (qsizetype i = FindDayIndex(model.DayIndex, start); i < raw.size(); ++i) {
-            const QStringView line = raw[i];
+        QString widened; // a sample line in UTF-16, as the splitter reads it
+        for (qsizetype i = from >= 0 ? raw.size() : startLine; i < raw.size(); ++i) {
+            const QStringView line = raw[i].widen(widened);
             if (!belongs(line)) {
                 if (seenSample)
                     break;
                 continue;
             }
             seenSample = true;
-            const QStringView date = QStringView(line).left(10);
-            if (date != day) {
-                closeDay();
-                openMonth(line);
-                day = date.toString();
-                dayMaxLine = i;
-                ++monthDays;
-                if (inYear(day))
-                    ++yearDays;
-            }
+            openDay(QStringView(line).left(10), i);
             int power = 0;
             qint64 energy = 0;
             if (!readSample(fields, line, power, energy)) {

@@ -233,3 +233,51 @@ TEST(Comparison, ASideWithoutQuantityDrawsNothing)
     EXPECT_EQ(r.right.size(), 5);
     EXPECT_FALSE(r.sharedScale);
 }
+
+// Some ten megabytes of broken samples, as a damaged raw state may hold them:
+// each period draws the good lines and names every broken one in its order.
+TEST(Comparison, HundredsOfThousandsOfBrokenSamples)
+{
+    constexpr int kBroken = 317750;
+    DataModel m;
+    QStringList lines;
+    lines.reserve(kBroken + 2);
+    lines << QStringLiteral("2024-06-14;11:55;1500;100;30;3000;1500;0;0;0;0;230;5000;300;0;0");
+    for (int i = 0; i < kBroken; ++i) {
+        switch (i % 3) {
+        case 0:
+            lines << QStringLiteral("2024-06-14;12:00;x;0;30;3000;1500;0;0;0;0;230;5000;300;0;0");
+            break;
+        case 1:
+            lines << QStringLiteral("2024-06-14;12:00");
+            break;
+        default:
+            lines << QString();
+        }
+    }
+    lines << QStringLiteral("2024-06-14;12:05;2500;200;30;3000;1500;0;0;0;0;230;5000;300;0;0");
+    m.RawData = lines;
+    const QString messages[] = {
+        QStringLiteral("Fehler in SpezAnalysis: \"x\" is an invalid integer"),
+        QStringLiteral("Fehler in SpezAnalysis: List index (2) out of bounds"),
+        QStringLiteral("Fehler in SpezAnalysis: List index (0) out of bounds"),
+    };
+    for (const auto &[period, key] :
+         {std::pair{ComparePeriod::Day, "2024-06-14"}, std::pair{ComparePeriod::Month, "2024-06"},
+          std::pair{ComparePeriod::Year, "2024"}, std::pair{ComparePeriod::All, ""}}) {
+        SCOPED_TRACE(int(period));
+        const ComparisonResult r =
+            ComputeComparisonChart(m, input(period, CompareQuantity::P_AC, CompareQuantity::E_DAY, key));
+        ASSERT_EQ(r.left.size(), 2);
+        EXPECT_DOUBLE_EQ(r.left[1].y(), 2.5);
+        ASSERT_EQ(r.right.size(), 2);
+        // The empty line belongs to the period only when all samples are drawn.
+        const int counted = period == ComparePeriod::All ? kBroken : kBroken - kBroken / 3;
+        ASSERT_EQ(r.errors.size(), counted);
+        EXPECT_EQ(r.errors.first(), messages[0]);
+        EXPECT_EQ(r.errors[1], messages[1]);
+        if (period == ComparePeriod::All)
+            EXPECT_EQ(r.errors[2], messages[2]);
+        EXPECT_EQ(r.errors.last(), period == ComparePeriod::All ? messages[(kBroken - 1) % 3] : messages[1]);
+    }
+}

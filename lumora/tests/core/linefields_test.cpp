@@ -66,3 +66,31 @@ TEST(LineFields, QuickCutAgreesWithTheGeneralSplitter)
         EXPECT_FALSE(quickRecord(base).isEmpty()) << base.toStdString();
     }
 }
+
+// The first fields of a line, as the views take them, are those the general
+// loose splitter gives, whatever the line holds after them.
+TEST(LineFields, FirstFieldsAsTheGeneralSplitterGivesThem)
+{
+    const QString base = QStringLiteral("2024-07-01;12:00;3000;5000;35;3456;4100;3400;4000;3300;3900;231;5000;300;6000;0");
+    suite::FieldSplitter general(QLatin1Char(';'), suite::SplitRule::Loose);
+    LineFields fields;
+    for (qsizetype k = 0; k <= base.size(); ++k) {
+        for (QStringView insert : {QStringView(u" "), QStringView(u"\""), QStringView(u";"), QStringView(u"  "),
+                                   QStringView(u"\u00e9"), QStringView(u"\u20ac")}) {
+            QString line = base;
+            line.insert(k, insert);
+            const QByteArray latin1 = line.toLatin1();
+            const bool fitsLatin1 = QString::fromLatin1(latin1) == line;
+            for (const qsizetype want : {1, 3, 4, 12, 16}) {
+                const qsizetype expected = general.split(line, want);
+                for (const SampleText text : {SampleText(QStringView(line)), SampleText(QLatin1StringView(latin1))}) {
+                    if (!text.isWide() && !fitsLatin1)
+                        continue;
+                    ASSERT_EQ(fields.split(text, want), expected) << line.toStdString() << " / " << want;
+                    for (int i = 0; i < int(expected); ++i)
+                        EXPECT_EQ(fields[i].toString(), general.field(i).toString()) << line.toStdString();
+                }
+            }
+        }
+    }
+}

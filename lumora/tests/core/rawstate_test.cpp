@@ -249,3 +249,95 @@ TEST(RawState, LinesThatAreNoRecordRefuseTheWholeFile)
         EXPECT_EQ(model.RawData, QStringList{"kept"});
     }
 }
+
+// A raw state or backup holds what the plain line reader reads from it, on
+// one core or many: UTF-8 where the whole file is UTF-8, Latin-1 where it is
+// not, also when the only byte that is no UTF-8 ends the last line inside a
+// character.
+TEST(RawState, LinesAreDecodedAsThePlainReaderDecodesThem)
+{
+    const QByteArray accent = "2012-05-01;10:00;100;50;20;0;0;0;0;0;0;230;5000;300;1915;\xC3\xA9\n";
+    const QByteArray cut = "2012-05-01;10:05;100;50;20;0;0;0;0;0;0;230;5000;300;1915;0\xC3";
+    QByteArray megabytes;
+    for (int i = 0; megabytes.size() < (9 << 20); ++i)
+        megabytes += "2012-05-01;10:10;100;" + QByteArray::number(i) + ";20;0;0;0;0;0;0;230;5000;300;1915;0\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", accent + accent},
+        {"a last line that ends inside a character", accent + cut},
+        {"a character beyond Latin-1", "2012-05-01;10:00;100;50;20;0;0;0;0;0;0;230;5000;300;1915;\xE2\x82\xAC\n"},
+        {"several cores, UTF-8", accent + megabytes + accent},
+        {"several cores, a last line that ends inside a character", accent + megabytes + cut},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rawdata.csv"));
+        suite::writeFileBytes(path, c.bytes);
+        const QStringList plain = suite::readTextLines(path);
+        DataModel model;
+        LoadRawData(model, dir.path());
+        EXPECT_TRUE(model.RawData == plain);
+        EXPECT_EQ(model.RawData.last(), plain.last());
+        model.RawData.clear();
+        LoadBackup(model, path);
+        EXPECT_TRUE(model.RawData == plain);
+    }
+}
+
+// The line that refuses a file is quoted as the whole file decodes, which
+// the bytes after that line decide.
+TEST(RawState, ARefusedLineIsQuotedAsTheFileDecodes)
+{
+    const QByteArray good = "2012-05-01;10:00;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n";
+    const QByteArray bad = "2012-05-0\xC3\xA9;10:00;100;50;20;0;0;0;0;0;0;230;5000;300;2000;0\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString quoted;
+    } cases[] = {
+        {"UTF-8", good + bad + good, QStringLiteral("\"2012-05-0é;10:00;\"")},
+        {"no UTF-8 after it", good + bad + good + "\xFF\n", QStringLiteral("\"2012-05-0Ã©;10:00\"")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        suite::writeFileBytes(dir.filePath(QStringLiteral("rawdata.csv")), c.bytes);
+        DataModel model;
+        try {
+            LoadRawData(model, dir.path());
+            ADD_FAILURE() << "loaded";
+        } catch (const suite::FileError &e) {
+            EXPECT_TRUE(
+                e.message().endsWith(QStringLiteral(", line 2: ") + c.quoted
+                                     + QStringLiteral(" is no date and time that exist (\"YYYY-MM-DD;hh:mm;\")")))
+                << e.what();
+        }
+    }
+}
+
+// Ten megabytes of line feeds are no raw state: refused at the first line,
+// the lists as they were.
+TEST(RawState, TenMegabytesOfLineFeedsAreRefusedAtTheFirstLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rawdata.csv"));
+    suite::writeFileBytes(path, QByteArray(10 << 20, '\n'));
+    DataModel model;
+    model.RawData = {QStringLiteral("kept")};
+    model.DaysHist = kHist;
+    try {
+        LoadRawData(model, dir.path());
+        ADD_FAILURE() << "loaded";
+    } catch (const suite::FileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("\"") + path
+                                   + QStringLiteral("\", line 1: \"\" is no date and time that exist "
+                                                    "(\"YYYY-MM-DD;hh:mm;\")"));
+    }
+    EXPECT_EQ(model.RawData, QStringList{"kept"});
+    EXPECT_EQ(model.DaysHist, kHist);
+    EXPECT_THROW(LoadBackup(model, path), suite::FileError);
+    EXPECT_EQ(model.RawData, QStringList{"kept"});
+}

@@ -1,6 +1,7 @@
 #include "samplelist.h"
 
 #include "errors.h"
+#include "parallel.h"
 #include "textfile.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 using namespace lumora;
@@ -135,6 +137,8 @@ TEST(SampleList, FileLinesAsThePlainReaderAndWriterHaveThem)
         {"a line longer than the pieces read", "a\n" + QByteArray(2500000, 'x') + "\r\nend"},
         {"many megabytes", marked},
         {"many megabytes, no UTF-8 at the end", marked + "\xE4\n"},
+        {"a character cut off at the end", "\xC3\xA9;1\n0\xC3"},
+        {"many megabytes, a character cut off at the end", marked + "0\xC3"},
     };
     for (const auto &c : cases) {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("lines.csv"));
@@ -144,4 +148,80 @@ TEST(SampleList, FileLinesAsThePlainReaderAndWriterHaveThem)
         EXPECT_EQ(encodeSampleLines(lines), suite::encodeLines(suite::readTextLines(path))) << c.name;
     }
     EXPECT_THROW(readSampleLines(QDir(dir.path()).filePath(QStringLiteral("missing.csv"))), suite::FileError);
+}
+
+// A file that is no list of the lines a caller wants (ten megabytes of line
+// feeds where samples belong) is refused at its first line without reading
+// the rest: every core stops at its first line refused, and no line is kept.
+TEST(SampleList, ReadingEndsAtTheFirstLineTheCheckRefuses)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("lines.csv"));
+    std::atomic<qsizetype> asked{0};
+    const SampleLineCheck notEmpty = [&asked](SampleText line, QString *why) {
+        ++asked;
+        if (why)
+            *why = QStringLiteral("empty");
+        return !line.isEmpty();
+    };
+    suite::writeFileBytes(path, QByteArray(10 << 20, '\n'));
+    const CheckedSampleLines feeds = readSampleLines(path, notEmpty);
+    EXPECT_EQ(feeds.refused, 0);
+    EXPECT_EQ(feeds.why, QStringLiteral("empty"));
+    EXPECT_TRUE(feeds.lines.isEmpty());
+    EXPECT_LE(asked.load(), suite::coreCount());
+
+    // A line refused far into the file is named by its place in the whole
+    // file, whichever core read it.
+    QByteArray lines;
+    for (int i = 0; i < 2500000; ++i)
+        lines += i == 2345678 ? "\r\n" : "abc\n";
+    suite::writeFileBytes(path, lines);
+    const CheckedSampleLines late = readSampleLines(path, notEmpty);
+    EXPECT_EQ(late.refused, 2345678);
+    const CheckedSampleLines whole = readSampleLines(path, [](SampleText, QString *) { return true; });
+    EXPECT_EQ(whole.refused, -1);
+    EXPECT_EQ(whole.lines.size(), 2500000);
+}
+
+// Which line a check refuses and how it is quoted follow the decoding of the
+// whole file, also where the bytes that decide it come after that line: a
+// byte order mark is no character of a file of UTF-8 and three characters of
+// one that is not. The check here takes lines that start with a small letter
+// other than "b".
+TEST(SampleList, ARefusedLineIsTheOneOfTheFilesDecoding)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("lines.csv"));
+    const SampleLineCheck check = [](SampleText line, QString *why) {
+        const bool taken = !line.isEmpty() && line.at(0) >= u'a' && line.at(0) <= u'z' && line.at(0) != u'b';
+        if (!taken && why)
+            *why = line.toString();
+        return taken;
+    };
+    const QByteArray mark("\xEF\xBB\xBF");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        qsizetype refused;
+        QString why;
+    } cases[] = {
+        {"UTF-8", "a\nb\xC3\xA9\nc\n", 1, QStringLiteral("bé")},
+        {"no UTF-8 after the refused line", "a\nb\xC3\xA9\nc\xFF\n", 1, QStringLiteral("bÃ©")},
+        {"a character cut off at the end", "a\nb\xC3\xA9\nc\xC3", 1, QStringLiteral("bÃ©")},
+        {"byte order mark of UTF-8", mark + "a\nb\n", 1, QStringLiteral("b")},
+        {"byte order mark of a file that is no UTF-8", mark + "a\nb\n\xFF", 0, QStringLiteral("ï»¿a")},
+        {"byte order mark, no UTF-8, no line refused but the first", mark + "a\na\xFF\n", 0, QStringLiteral("ï»¿a")},
+        {"nothing but a byte order mark", mark, -1, QString()},
+        {"every line taken", mark + "a\xC3\xA4\r\nc\xE2\x82\xAC\rd", -1, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        suite::writeFileBytes(path, c.bytes);
+        const CheckedSampleLines read = readSampleLines(path, check);
+        EXPECT_EQ(read.refused, c.refused);
+        EXPECT_EQ(read.why, c.why);
+        if (c.refused < 0)
+            EXPECT_EQ(read.lines, suite::readTextLines(path));
+    }
 }
