@@ -12,6 +12,7 @@ Test knobs:
   --no-rest          the server knows no REST (no resume).
 """
 import argparse
+import logging
 import os
 import sys
 import threading
@@ -71,6 +72,15 @@ def main():
     TestHandler.permit_foreign_addresses = False
     TestHandler.passive_ports = None
 
+    # The library describes a transfer whose client vanished by asking its
+    # closed file for a descriptor; the error that raises leaves the session
+    # half closed and the server answers nobody after it. Sending with
+    # sendfile is only a speed-up, and without it nothing asks.
+    TestHandler.use_sendfile = False
+
+    # Warnings only: nobody reads the log, and once the pipe behind standard
+    # error is full, a server that logs every session stops serving.
+    logging.basicConfig(level=logging.WARNING)
     server = FTPServer(("127.0.0.1", 0), TestHandler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
 
