@@ -213,7 +213,10 @@ const QMap<QString, QString> &pendingChecks()
 
 // Kill points of one scenario at most (KILL_POINTS sets another number, 0
 // for all): each costs two runs, three after an archive.
-constexpr int kMostPoints = 40;
+#ifndef KILL_MOST_POINTS
+#define KILL_MOST_POINTS 40
+#endif
+constexpr int kMostPoints = KILL_MOST_POINTS;
 
 // ---------------------------------------------------------------------------
 // The test

@@ -79,7 +79,7 @@ public:
 
     // killAfter 0: not killed; -1: killed when the driver arms the library
     // (what its preparation left).
-    RunResult run(Program program, const QStringList &arguments, long killAfter, int timeoutSeconds = 90);
+    RunResult run(Program program, const QStringList &arguments, long killAfter, int timeoutSeconds = 30);
 
     // Turns an absolute path of this world into its snapshot form.
     QString relative(const QString &absolute) const;
