@@ -13,6 +13,7 @@
 #include "errorreport.h"
 #include "evaluationpage.h"
 #include "ftppage.h"
+#include "leftovers.h"
 #include "monthpage.h"
 #include "protocolhighlighter.h"
 #include "readingrun.h"
@@ -201,6 +202,10 @@ void TForm1::showEvent(QShowEvent *event)
     runGuarded(*this, [this] {
         settingsPage->readSettingsFile();
         FormCreate();
+        // Temporaries of writes that a kill or a power cut cut short; the
+        // files they were meant for are as they were before that write.
+        lumora::RemoveWriteLeftovers(
+            {ui->deLocal->text(), backupCommands->programDirectory, ui->deServer->text(), XMLPropStorage1.fileName()});
     });
     // The first show counts as an activation: a window manager that keeps
     // new windows from taking the focus must not keep the first pass from

@@ -68,7 +68,7 @@ QList<QPointF> SmoothPower(const QList<QPointF> &samples, int n)
 
 SweepRange SweepBounds(int smallestAbove200V, int largest)
 {
-    return SweepRange{(smallestAbove200V / 100) * 100, (largest / 100 + 1) * 100};
+    return SweepRange{qint64(smallestAbove200V / 100) * 100, (qint64(largest) / 100 + 1) * 100};
 }
 
 std::array<QList<QPointF>, 3> SweepPoints(const QList<SweepSample> &samples, SweepRange range)

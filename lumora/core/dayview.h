@@ -75,8 +75,8 @@ struct DayChartResult {
 
     // Sweep: the scanned voltage range in 0.1 V (from > to when nothing is
     // plotted) and the position the progress bar reached while collecting.
-    int sweepFrom = 0;
-    int sweepTo = -1;
+    qint64 sweepFrom = 0;
+    qint64 sweepTo = -1;
     int sweepProgress = 0;
 };
 
@@ -101,10 +101,12 @@ struct SweepSample {
 };
 
 // The voltage range the sweep scans, in 0.1 V: whole 10 V steps around the
-// observed range; from > to when no voltage exceeds 200.0 V.
+// observed range; from > to when no voltage exceeds 200.0 V. The bounds are
+// 64-bit: the step above the largest voltage a sample can hold (2^31 - 1)
+// lies beyond the 32-bit range.
 struct SweepRange {
-    int from = 0;
-    int to = -1;
+    qint64 from = 0;
+    qint64 to = -1;
 };
 SweepRange SweepBounds(int smallestAbove200V, int largest);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace lumora {
 
@@ -135,11 +136,26 @@ std::optional<double> ReadYieldCorrection(const QString &text)
     return value;
 }
 
-qint64 CorrectedDayYield(qint64 yield, std::optional<double> korrE)
+std::optional<qint64> TryCorrectedDayYield(qint64 yield, std::optional<double> korrE)
 {
     if (!korrE)
         return yield;
-    return yield + suite::roundHalfEven(double(yield) * *korrE / 100.0);
+    const double correction = double(yield) * *korrE / 100.0;
+    // 2^63: beyond it (or not finite) the correction has no integer value.
+    if (!(std::fabs(correction) < 9223372036854775808.0))
+        return std::nullopt;
+    qint64 corrected = 0;
+    if (__builtin_add_overflow(yield, suite::roundHalfEven(correction), &corrected))
+        return std::nullopt;
+    return corrected;
+}
+
+qint64 CorrectedDayYield(qint64 yield, std::optional<double> korrE)
+{
+    if (const std::optional<qint64> corrected = TryCorrectedDayYield(yield, korrE))
+        return *corrected;
+    throw suite::ConversionError(
+        QStringLiteral("%1 Wh corrected by %2 % is out of range").arg(yield).arg(suite::formatGeneral(*korrE)));
 }
 
 qint64 CorrectedDayYield(qint64 yield, const QString &korrEText)

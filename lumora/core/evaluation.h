@@ -20,8 +20,11 @@ std::optional<double> ReadYieldCorrection(const QString &text);
 // A day's yield y corrected by KorrE: y + Round(y * k / 100), the rounding
 // to the nearest integer with halves to the even neighbour. Without a
 // correction the yield stays as it is. Every view that shows yields uses it.
+// Throws ConversionError when the corrected yield cannot be held in 64 bits.
 qint64 CorrectedDayYield(qint64 yield, std::optional<double> korrE);
 qint64 CorrectedDayYield(qint64 yield, const QString &korrEText);
+// The same, or nothing when the corrected yield cannot be held in 64 bits.
+std::optional<qint64> TryCorrectedDayYield(qint64 yield, std::optional<double> korrE);
 
 // What the evaluation reads of the settings and controls.
 struct EvaluationSettings {

@@ -75,6 +75,7 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
         energy += yield;
         ++days;
     };
+    const auto summable = [&](qint64 yield) { return summableYield(yield, korrE, {energy}); };
 
     suite::FieldSplitter fields(QLatin1Char(';'), suite::SplitRule::Loose);
 
@@ -95,19 +96,26 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
         inMonth = true;
         int dayPeak = 0;
         qint64 yield = 0;
-        if (!readSummary(fields, line, dayPeak, yield)) {
+        std::optional<qint64> corrected;
+        if (!readSummary(fields, line, dayPeak, yield) || !(corrected = summable(yield))) {
             r.warnings.append(summaryLineBroken(i));
             continue;
         }
         peakPower = qMax(peakPower, dayPeak);
-        addDayBar(CorrectedDayYield(yield, korrE), line.mid(8, 2));
+        addDayBar(*corrected, line.mid(8, 2));
     }
 
     if (!archivedWhole) {
         QString day; // the open day's label, empty before the first
         qint64 dayMax = 0;
+        qsizetype dayMaxLine = 0; // the line that holds the day's maximum
         bool marked = false;
         const auto closeDay = [&]() {
+            const std::optional<qint64> corrected = summable(dayMax);
+            if (!corrected) {
+                r.warnings.append(sampleLineBroken(dayMaxLine));
+                return;
+            }
             ViewBar mark;
             mark.slot = int(r.bars.size()) + 1;
             mark.label = day;
@@ -116,7 +124,7 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
             mark.fixed = marked ? color::clRed : color::clBlack;
             mark.opens = monthKey.toString() + u'-' + day;
             r.errorMarks.append(mark);
-            addDayBar(CorrectedDayYield(dayMax, korrE), day);
+            addDayBar(*corrected, day);
         };
         const SampleList &raw = model.RawData;
         bool seen = false;
@@ -134,6 +142,7 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
                     closeDay();
                 day = label.toString();
                 dayMax = 0;
+                dayMaxLine = i;
                 marked = false;
             }
             int power = 0;
@@ -144,13 +153,17 @@ MonthViewResult ComputeMonthView(const DataModel &model, const MonthViewInput &i
                 continue;
             }
             peakPower = qMax(peakPower, power);
-            dayMax = qMax(dayMax, dayEnergy);
+            if (dayEnergy > dayMax) {
+                dayMax = dayEnergy;
+                dayMaxLine = i;
+            }
             if (code == kMarkedCode)
                 marked = true;
         }
         // The newest day of the month counts only once it has produced:
         // before sunrise it would pull the average down.
-        if (!day.isEmpty() && CorrectedDayYield(dayMax, korrE) > 0)
+        const std::optional<qint64> newest = TryCorrectedDayYield(dayMax, korrE);
+        if (!day.isEmpty() && (!newest || *newest > 0))
             closeDay();
     }
 

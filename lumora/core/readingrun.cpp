@@ -122,7 +122,10 @@ QStringList FindDayFiles(const QString &directory, const QString &filter)
         // A day file whose archived copy stands beside it was fetched again
         // from a server that still lists it under its old name: its day is
         // summarised already and must not count twice.
-        if (mask.matches(name) && !folded.contains((kArchivedPrefix + name).toCaseFolded()))
+        // A temporary of a write that a kill or a power cut interrupted
+        // holds no day of its own, whatever the filter.
+        if (mask.matches(name) && !folded.contains((kArchivedPrefix + name).toCaseFolded())
+            && !suite::isOwnTemporary(name))
             selected.push_back(SortName(name));
     }
     // The paths share the directory's part, so the names sort as the paths

@@ -4,6 +4,7 @@
 // texts and their input lines, and writing numbers that may be undefined.
 
 #include "convert.h"
+#include "evaluation.h"
 #include "fields.h"
 #include "helpers.h"
 #include "model.h"
@@ -14,6 +15,8 @@
 #include <QStringView>
 
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 
 namespace lumora {
 
@@ -64,6 +67,24 @@ inline MonthTarget monthTarget(const QString &specificYieldText, int peak, const
     if (sum == 0)
         return {};
     return {specificYield * peak * weight / sum, specificYield * weight / sum};
+}
+
+// A day's corrected yield when it, and each sum it is to be added to, can be
+// held in 64 bits; nothing otherwise. Such a day is an error of its input
+// (no plant comes near that range), reported as a broken line; a sum that
+// wrapped around would show a negative energy.
+inline std::optional<qint64> summableYield(qint64 yield, std::optional<double> korrE,
+                                           std::initializer_list<qint64> sums)
+{
+    const std::optional<qint64> corrected = TryCorrectedDayYield(yield, korrE);
+    if (!corrected)
+        return std::nullopt;
+    for (const qint64 sum : sums) {
+        qint64 total = 0;
+        if (__builtin_add_overflow(sum, *corrected, &total))
+            return std::nullopt;
+    }
+    return corrected;
 }
 
 // Field 1 (peak power W) and field 2 (yield Wh) of a day summary; false when

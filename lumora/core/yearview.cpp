@@ -91,12 +91,17 @@ YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &inpu
         seen = true;
         int dayPeak = 0;
         qint64 yield = 0;
-        if (!readSummary(fields, line, dayPeak, yield)) {
+        std::optional<qint64> corrected;
+        if (readSummary(fields, line, dayPeak, yield)) {
+            const qint64 monthSoFar = QStringView(line).left(7) == month ? monthEnergy : 0;
+            corrected = summableYield(yield, korrE, {monthSoFar, inYear(line) ? yearEnergy : 0});
+        }
+        if (!corrected) {
             r.warnings.append(summaryLineBroken(i));
             continue;
         }
         openMonth(line);
-        const qint64 y = CorrectedDayYield(yield, korrE);
+        const qint64 y = *corrected;
         monthEnergy += y;
         ++monthDays;
         if (inYear(line)) {
@@ -108,12 +113,18 @@ YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &inpu
 
     QString day; // D, the open day
     qint64 dayMax = 0;
+    qsizetype dayMaxLine = 0; // the line that holds the day's maximum
     const auto closeDay = [&]() {
-        const qint64 y = CorrectedDayYield(dayMax, korrE);
-        monthEnergy += y;
-        if (inYear(day))
-            yearEnergy += y;
+        const bool counted = inYear(day);
+        const std::optional<qint64> y = summableYield(dayMax, korrE, {monthEnergy, counted ? yearEnergy : 0});
         dayMax = 0;
+        if (!y) {
+            r.warnings.append(sampleLineBroken(dayMaxLine));
+            return;
+        }
+        monthEnergy += *y;
+        if (counted)
+            yearEnergy += *y;
     };
     if (!archivedWhole) {
         const SampleList &raw = model.RawData;
@@ -135,6 +146,7 @@ YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &inpu
                 closeDay();
                 openMonth(line);
                 day = date.toString();
+                dayMaxLine = i;
                 ++monthDays;
                 if (inYear(day))
                     ++yearDays;
@@ -145,7 +157,10 @@ YearViewResult ComputeYearView(const DataModel &model, const YearViewInput &inpu
                 r.warnings.append(sampleLineBroken(i));
                 continue;
             }
-            dayMax = qMax(dayMax, energy);
+            if (energy > dayMax) {
+                dayMax = energy;
+                dayMaxLine = i;
+            }
             if (inYear(line))
                 peakPower = qMax(peakPower, power);
         }

@@ -3,6 +3,7 @@
 #include "backupcommands.h"
 #include "ftppage.h"
 #include "ftptestserver.h"
+#include "fullfilesystem.h"
 #include "textfile.h"
 
 #include <QtTest>
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void noFtpOptionWritesLocallyOnly();
     void missingPageIsFetchedAndThePortalFilesStillGoUp();
     void imageThatCannotBeWrittenEndsTheEvaluationBeforeTheUpload();
+    void fullDiskKeepsThePageAndUploadsNothing();
     void loadedStateOrBackupPublishesNothing();
 
 private:
@@ -167,6 +169,37 @@ void TestPublishing::imageThatCannotBeWrittenEndsTheEvaluationBeforeTheUpload()
     f.readPass();
     QCOMPARE(f.errors.size(), 1);
     QVERIFY2(f.errors[0].contains(QStringLiteral("index2.png")), qPrintable(f.errors[0]));
+    QVERIFY(QDir(server.homePath(QStringLiteral("www"))).isEmpty());
+    QCOMPARE(f.ui().pcMain->currentIndex(), f.window().LastMainPage);
+}
+
+// The owner's page on a full disk: the page keeps every byte and is not
+// uploaded, each portal file says it was not saved, and the first image that
+// cannot be written ends the evaluation before anything goes up.
+void TestPublishing::fullDiskKeepsThePageAndUploadsNothing()
+{
+    suite::test::FullFileSystem disk;
+    if (!disk.available())
+        QSKIP(qPrintable(disk.whyUnavailable()));
+    FtpTestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+    WindowFixture f;
+    setUp(f, &server, Page::Missing);
+    const QString page = disk.filePath(QStringLiteral("index.html"));
+    QVERIFY(QFile::copy(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html"), page));
+    const QByteArray before = suite::readFileBytes(page);
+    f.ui().deServer->setText(page);
+    disk.fill();
+
+    f.readPass();
+    QCOMPARE(suite::readFileBytes(page), before);
+    const QStringList protocol = f.ui().SynMemo1->toPlainText().split(u'\n');
+    QVERIFY2(protocol.contains(QStringLiteral("Could not save ") + page), qPrintable(protocol.join(u'\n')));
+    for (const char *name : {"base_vars.js", "months.js", "days_hist.js", "min_day.js"})
+        QVERIFY2(protocol.contains(QString::fromLatin1(name) + QStringLiteral(" Speichern nicht möglich!")), name);
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY2(f.errors[0].contains(QStringLiteral("index1.png")), qPrintable(f.errors[0]));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"index.html"});
     QVERIFY(QDir(server.homePath(QStringLiteral("www"))).isEmpty());
     QCOMPARE(f.ui().pcMain->currentIndex(), f.window().LastMainPage);
 }

@@ -1,6 +1,7 @@
 #include "dayrestore.h"
 
 #include "errors.h"
+#include "fullfilesystem.h"
 #include "recordingsink.h"
 #include "testdata.h"
 #include "textfile.h"
@@ -137,6 +138,41 @@ TEST(YieldCorrection, ABadPowerStopsBeforeTheFileIsWritten)
     EXPECT_EQ(suite::readFileBytes(dataPath(QStringLiteral("dayrestore/correction/expected_user-240517120000"))),
               suite::readFileBytes(paths[0]));
     EXPECT_EQ(suite::readFileBytes(paths[1]), second);
+}
+
+// On a full disk the correction stops at the first file it cannot write: the
+// file stays as it was and is not logged as corrected. The restore writer
+// likewise stops with the error and does not say the day was restored.
+TEST(YieldCorrection, AFullDiskLeavesTheDayFileAndLogsNoCorrection)
+{
+    suite::test::FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    QTemporaryDir source;
+    QStringList paths;
+    for (const QString &from : copyCorrectionFiles(source)) {
+        const QString to = disk.filePath(QFileInfo(from).fileName());
+        ASSERT_TRUE(QFile::copy(from, to));
+        paths.append(to);
+    }
+    QList<QByteArray> before;
+    for (const QString &path : paths)
+        before.append(test::readAll(path));
+    disk.fill();
+
+    RecordingSink sink;
+    EXPECT_THROW(CorrectDayYield(paths, QStringLiteral("user-*"), QStringLiteral("2024-05-17"), sink),
+                 suite::FileError);
+    for (int i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(test::readAll(paths[i]), before[i]) << paths[i].toStdString();
+    EXPECT_EQ(sink.protocolLines, (QStringList{QString(), QStringLiteral("Korrektur Ertrag für 2024-05-17")}));
+
+    const QStringList raw = suite::readTextLines(dataPath(QStringLiteral("dayrestore/samples.csv")));
+    EXPECT_THROW(WriteRestoredDay(raw, QStringLiteral("2024-05-17"), restoreConfig(disk.path()), sink),
+                 suite::FileError);
+    EXPECT_TRUE(sink.status[2].isEmpty());
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"user-240517120000", "user-240517235500", "user-240518235500"}));
 }
 
 TEST(DayRestore, EmptySampleFieldsAreWrittenAsZero)

@@ -227,6 +227,22 @@ TEST(DayChart, SweepBoundsAndOrder)
     expectPoints(pts[2], {{250.0, 1500.0}}, "string 3");
 }
 
+TEST(DayChart, SweepOfTheLargestVoltageASampleHolds)
+{
+    // The step above 2147483647 (0.1 V) lies beyond the 32-bit range; both
+    // samples are plotted, ordered by voltage.
+    DataModel m;
+    m.RawData = suite::readTextLines(test::dataPath(QStringLiteral("dayview/sweep_largest_voltage.csv")));
+    m.DayIndex = {QStringLiteral("2024-06-150")};
+    const DayChartResult r = ComputeDayChart(m, input(DayMode::Sweep));
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.sweepFrom, 3000);
+    EXPECT_EQ(r.sweepTo, Q_INT64_C(2147483700));
+    expectPoints(r.strings[0], {{300.0, 300.0}, {214748364.7, 214748364.7}}, "string 1", 1e-6);
+    EXPECT_TRUE(r.strings[1].isEmpty());
+    EXPECT_TRUE(r.strings[2].isEmpty());
+}
+
 TEST(DayChart, SweepWithAllVoltagesAtOrBelowTwoHundredVolts)
 {
     DataModel m;

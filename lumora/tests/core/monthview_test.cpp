@@ -1,8 +1,12 @@
 #include "errors.h"
 #include "monthview.h"
+#include "testdata.h"
 #include "texts.h"
+#include "textfile.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace lumora;
 
@@ -266,6 +270,38 @@ TEST(MonthView, NoMonthKeyBadPeakAndBrokenLines)
     EXPECT_EQ(r.warnings, (QStringList{"(1) Eingabedatei defekt, Zeile 3", "(2) Eingabedatei defekt, Zeile 4"}));
     EXPECT_EQ(labels(r.bars), (QStringList{"01", "03", "04", "", "", "", ""}));
     EXPECT_EQ(r.bars[2].value, 0.0);
+}
+
+TEST(MonthView, DayYieldsWhoseSumCannotBeHeldAreBrokenLines)
+{
+    const DataModel m = model(suite::readTextLines(test::dataPath(QStringLiteral("views/largest_energy_days_hist.csv"))),
+                              suite::readTextLines(test::dataPath(QStringLiteral("views/largest_energy_samples.csv"))));
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+    const struct {
+        const char *month, *correction;
+        qint64 energy;
+        QStringList dayLabels, warnings;
+    } cases[] = {
+        // The first day alone can be held, the sum with the second cannot.
+        {"2024-05", "0", kLargest, {"01"}, {"(1) Eingabedatei defekt, Zeile 2"}},
+        {"2024-06", "0", kLargest, {"14"}, {"(2) Eingabedatei defekt, Zeile 2"}},
+        // Corrected upwards not even one day can be held.
+        {"2024-06", "10", 0, {}, {"(2) Eingabedatei defekt, Zeile 1", "(2) Eingabedatei defekt, Zeile 2"}},
+        {"2024-05", "1e308", 0, {}, {"(1) Eingabedatei defekt, Zeile 1", "(1) Eingabedatei defekt, Zeile 2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.month) + " corrected by " + c.correction);
+        MonthViewInput in = input(QString::fromLatin1(c.month));
+        in.correction = QString::fromLatin1(c.correction);
+        const MonthViewResult r = ComputeMonthView(m, in);
+        EXPECT_EQ(r.warnings, c.warnings);
+        EXPECT_EQ(r.energy, c.energy);
+        EXPECT_FALSE(r.energyLabel.startsWith(u'-')) << r.energyLabel.toStdString();
+        EXPECT_EQ(labels(r.bars).mid(0, c.dayLabels.size()), c.dayLabels);
+        EXPECT_EQ(r.dayCount, c.dayLabels.size());
+        // A day left out takes its mark along: marks stand in their days' slots.
+        EXPECT_EQ(r.errorMarks.size(), c.month == std::string("2024-06") ? r.dayCount : 0);
+    }
 }
 
 TEST(MonthView, SelectorStepsAndBarClicks)

@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "fullfilesystem.h"
 #include "portalfiles.h"
 #include "recordingsink.h"
 #include "testdata.h"
@@ -198,4 +199,24 @@ TEST_F(PortalFilesWrite, AFileThatCannotBeWrittenIsReportedAndNotUploaded)
     const QStringList written = WritePortalFiles(config, months, dayLines(2), samples, 2, kToday.addDays(1), sink);
     EXPECT_EQ(written, QStringList{path("days_hist.js")});
     EXPECT_EQ(sink.takeErrors(), QStringList{QStringLiteral("months.js Speichern nicht möglich!")});
+}
+
+// On a full disk every portal file is reported and none goes to the upload;
+// the files of the last evaluation stay as they were.
+TEST_F(PortalFilesWrite, AFullDiskIsReportedAndNothingIsUploaded)
+{
+    suite::test::FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    config.htmlPath = disk.filePath(QStringLiteral("index.html"));
+    suite::writeTextLines(disk.filePath(QStringLiteral("months.js")), {QStringLiteral("mo[mx++]=\"31.05.24|90000\"")});
+    disk.fill();
+    EXPECT_TRUE(WritePortalBaseVars(config, plant(), sink).isEmpty());
+    EXPECT_TRUE(WritePortalFiles(config, months, dayLines(2), samples, 2, kToday.addDays(1), sink).isEmpty());
+    EXPECT_EQ(sink.takeErrors(), (QStringList{QStringLiteral("base_vars.js Speichern nicht möglich!"),
+                                              QStringLiteral("months.js Speichern nicht möglich!"),
+                                              QStringLiteral("days_hist.js Speichern nicht möglich!")}));
+    EXPECT_EQ(suite::readTextLines(disk.filePath(QStringLiteral("months.js"))),
+              QStringList{QStringLiteral("mo[mx++]=\"31.05.24|90000\"")});
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"months.js"});
 }

@@ -1,8 +1,12 @@
 #include "datetime.h"
 #include "errors.h"
+#include "testdata.h"
+#include "textfile.h"
 #include "yearview.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace lumora;
 
@@ -232,4 +236,39 @@ TEST(YearView, NoYearKeyBadPeakAndNoMonths)
     EXPECT_EQ(r.projectedLabel, QStringLiteral("-"));
     EXPECT_FALSE(r.average.active);
     EXPECT_TRUE(r.target.active);
+}
+
+TEST(YearView, DayYieldsWhoseSumCannotBeHeldAreBrokenLines)
+{
+    const QStringList hist = suite::readTextLines(test::dataPath(QStringLiteral("views/largest_energy_days_hist.csv")));
+    const QStringList raw = suite::readTextLines(test::dataPath(QStringLiteral("views/largest_energy_samples.csv")));
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+    const struct {
+        bool withSummaries;
+        const char *correction;
+        QStringList monthBars, warnings;
+    } cases[] = {
+        // May's first summary fills the year: May's second day and both
+        // June days cannot be added to it, and June without energy gets no
+        // bar.
+        {true,
+         "0",
+         {"May"},
+         {"(1) Eingabedatei defekt, Zeile 2", "(2) Eingabedatei defekt, Zeile 1", "(2) Eingabedatei defekt, Zeile 2"}},
+        {false, "0", {"Jun"}, {"(2) Eingabedatei defekt, Zeile 2"}},
+        {false, "-50", {"Jun"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.withSummaries ? "summaries and samples" : "samples") + " corrected by "
+                     + c.correction);
+        YearViewInput in = input(QStringLiteral("2024"), {"2024-05", "2024-06"});
+        in.correction = QString::fromLatin1(c.correction);
+        const YearViewResult r = ComputeYearView(model(c.withSummaries ? hist : QStringList(), raw), in);
+        EXPECT_EQ(r.warnings, c.warnings);
+        EXPECT_EQ(texts(r.monthBars, &ViewBar::label), c.monthBars);
+        EXPECT_GT(r.energy, 0);
+        EXPECT_FALSE(r.energyLabel.startsWith(u'-')) << r.energyLabel.toStdString();
+        for (const ViewBar &bar : r.monthBars)
+            EXPECT_GT(bar.value, 0.0);
+    }
 }
