@@ -171,11 +171,6 @@ QMap<QString, QString> readingSettings()
 // Key: scenario/check.
 const QMap<QString, QString> &pendingChecks()
 {
-    static const QString folderSync = QStringLiteral(
-        "files are synced before their rename, but no folder is synced after it: a power cut can lose the new name");
-    static const QString temporaryNames =
-        QStringLiteral("the writer's temporary is the file's name with a random suffix, not hidden (index.html.AbCdEf, "
-                       "plant-240603235500.AbCdEf): the day mask matches it, and a kill leaves it for good");
     static const QString uploads = QStringLiteral(
         "an upload is sent under the file's own name: killed after STOR, the server keeps an empty file until the "
         "next run");
@@ -183,30 +178,25 @@ const QMap<QString, QString> &pendingChecks()
         {QStringLiteral("download/synced"),
          QStringLiteral("a downloaded day file is renamed into place without fsync: after a power cut it can be there "
                         "with 0 bytes, and is not fetched again")},
-        {QStringLiteral("download/folder-synced"), folderSync},
+        {QStringLiteral("download/folder-synced"),
+         QStringLiteral("no folder sync after a downloaded day file is renamed into place: a power cut can lose it")},
         {QStringLiteral("download/recovery"),
          QStringLiteral("killed after the last download, the empty download folder stays (only a later download "
-                        "removes it); killed in the settings save, its temporary .Lumora.AbCdEf stays in the home")},
-        {QStringLiteral("publishing/folder-synced"), folderSync},
-        {QStringLiteral("publishing/leftover"), temporaryNames},
+                        "removes it)")},
         {QStringLiteral("publishing/partial"), uploads},
         {QStringLiteral("publishing/recovery"),
          QStringLiteral("base_vars.js is uploaded only by the run that writes it: killed before its upload, it never "
-                        "reaches the web space; temporaries stay")},
-        {QStringLiteral("archive/folder-synced"), folderSync},
-        {QStringLiteral("archive/leftover"), temporaryNames},
+                        "reaches the web space")},
+        {QStringLiteral("archive/folder-synced"),
+         QStringLiteral("no folder sync after the archived day files are renamed: after a power cut the summaries "
+                        "are saved but the files may have their old names again, and count twice")},
         {QStringLiteral("archive/partial"), uploads},
         {QStringLiteral("archive/reading"),
          QStringLiteral("days summarised but not yet renamed are read again by the next reading run: months.js counts "
                         "them twice")},
         {QStringLiteral("archive/recovery"),
          QStringLiteral("days summarised but not yet renamed are summarised again by the next archive, here and on "
-                        "the server; temporaries stay")},
-        {QStringLiteral("correction/folder-synced"), folderSync},
-        {QStringLiteral("correction/leftover"), temporaryNames},
-        {QStringLiteral("correction/recovery"),
-         QStringLiteral("a temporary left by a kill is read as a day file by the next run: the day's second file "
-                        "continues from a wrong energy; temporaries stay")},
+                        "the server")},
     };
     return pending;
 }

@@ -179,7 +179,9 @@ QList<Finding> checkSyncOrder(const QList<TraceOp> &trace, const State &finalSta
 
 QString stepText(const TraceOp &op)
 {
-    static const QRegularExpression random(QStringLiteral("\\.[A-Za-z0-9]{6}$|#[0-9]+$|^tcp:[0-9]+$"));
+    // Temporaries end in random letters, perhaps before a suffix of their
+    // own: ".AbCdEf", ".AbCdEfGh.tmp".
+    static const QRegularExpression random(QStringLiteral("\\.[A-Za-z0-9]{6,8}(\\.[a-z]+)?$|#[0-9]+$|^tcp:[0-9]+$"));
     QString path = op.path, second = op.second;
     path.replace(random, QStringLiteral("*"));
     second.replace(random, QStringLiteral("*"));
