@@ -1,10 +1,10 @@
-// The kill test: an archive, a download run, a yield correction and a
-// publishing run are stopped with SIGKILL right after one of their file or
-// network calls (the kill library counts them), at every such call or at a
-// fixed sample of them. After each kill:
+// The kill test: an archive, a download run, a yield correction, a
+// publishing run and a save of the raw state are stopped with SIGKILL right
+// after one of their file or network calls (the kill library counts them), at
+// every such call or at a fixed sample of them. After each kill:
 //
-//  - every file the program owns (day files, "arch_days_hist.csv", backups,
-//    the settings file, the owner's page and images, the portal files, and
+//  - every file the program owns (day files, "arch_days_hist.csv", the raw
+//    state, backups, the settings file, the owner's page and images, the portal files, and
 //    the files on the FTP server) is its complete old or its complete new
 //    version; a file that is neither, a lost file, a day file under both its
 //    names, or a leftover that a day mask could match is a finding;
@@ -156,6 +156,21 @@ Scenario correctionScenario()
     return s;
 }
 
+Scenario saveScenario()
+{
+    Scenario s;
+    s.name = QStringLiteral("save");
+    s.program = Program::Driver;
+    // The raw state of an earlier save is replaced.
+    s.arguments = {QStringLiteral("save"), QStringLiteral("{ROOT}/prog")};
+    s.files.addFolderFiles(QStringLiteral("data/"), QStringLiteral("kill/days"));
+    s.files.addFolderFiles(QStringLiteral("prog/"), QStringLiteral("kill/prog"));
+    s.files.folders.insert(QStringLiteral("server/dw"));
+    s.files.folders.insert(QStringLiteral("server/www"));
+    s.settings = plantSettings();
+    return s;
+}
+
 // The settings of the reading run after an archive: no FTP, the portal files
 // beside the page.
 QMap<QString, QString> readingSettings()
@@ -220,7 +235,8 @@ struct PointResult {
 
 Scenario scenario(const std::string &name)
 {
-    for (Scenario (*make)() : {&downloadScenario, &publishingScenario, &archiveScenario, &correctionScenario}) {
+    for (Scenario (*make)() :
+         {&downloadScenario, &publishingScenario, &archiveScenario, &correctionScenario, &saveScenario}) {
         Scenario s = make();
         if (s.name.toStdString() == name)
             return s;
@@ -459,7 +475,8 @@ void KillTest::report(const Scenario &s, const std::vector<PointResult> &results
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenario, KillTest, ::testing::Values("download", "publishing", "archive", "correction"),
+INSTANTIATE_TEST_SUITE_P(Scenario, KillTest,
+                         ::testing::Values("download", "publishing", "archive", "correction", "save"),
                          [](const ::testing::TestParamInfo<std::string> &info) { return info.param; });
 
 } // namespace

@@ -2,17 +2,20 @@
 //
 //   lumora_kill_driver archive [Lumora options]
 //   lumora_kill_driver correct YYYY-MM-DD [Lumora options]
+//   lumora_kill_driver save FOLDER [Lumora options]
 //
 // It sets up the main window as the program does (settings file of $HOME),
 // runs the reading pass that a person's start runs first (download, reading,
-// evaluation and publishing), then the command: the archive button, or the
-// day chart's yield correction of the given day. Then it closes the window,
-// which saves the settings, as a person closing it would.
+// evaluation and publishing), then the command: the archive button, the day
+// chart's yield correction of the given day, or the button that saves the
+// raw state (into FOLDER, which stands in for the program's folder). Then it
+// closes the window, which saves the settings, as a person closing it would.
 //
 // When the kill library is preloaded, nothing counts before the command:
 // the driver arms it right before the command. An error goes to standard
 // error and makes the exit status 1.
 
+#include "backupcommands.h"
 #include "errorguard.h"
 #include "errorreport.h"
 #include "mainwindow.h"
@@ -35,7 +38,7 @@ void armKillLibrary()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: lumora_kill_driver archive|correct YYYY-MM-DD [Lumora options]\n");
+    std::fprintf(stderr, "usage: lumora_kill_driver archive | correct YYYY-MM-DD | save FOLDER [Lumora options]\n");
     return 64;
 }
 
@@ -49,11 +52,11 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
-    QString day;
-    if (command == u"correct") {
+    QString argument;
+    if (command == u"correct" || command == u"save") {
         if (args.isEmpty())
             return usage();
-        day = args.takeFirst();
+        argument = args.takeFirst();
     } else if (command != u"archive") {
         return usage();
     }
@@ -65,6 +68,11 @@ int main(int argc, char *argv[])
     });
     TForm1 form(QStringList{QStringLiteral("Lumora")} + args);
     suite::GuardedApplication::setErrorReporter([&form](const QString &message) { ShowError(form, message); });
+
+    // The folder stands in for the program's own from the start, as the
+    // program's folder is its own from the start.
+    if (command == u"save")
+        form.backupCommands->programDirectory = argument;
 
     // The set-up runs at the first show; the start timer it arms would run a
     // second pass behind the driver's back.
@@ -81,11 +89,13 @@ int main(int argc, char *argv[])
     armKillLibrary();
     if (command == u"archive") {
         form.btnArchClick();
+    } else if (command == u"save") {
+        form.btnSaveClick();
     } else {
         QComboBox *const days = form.ui->cbAuswerteTag;
-        const int index = days->findText(day);
+        const int index = days->findText(argument);
         if (index < 0) {
-            std::fprintf(stderr, "day %s was not read\n", qPrintable(day));
+            std::fprintf(stderr, "day %s was not read\n", qPrintable(argument));
             return 1;
         }
         days->setCurrentIndex(index);

@@ -23,7 +23,9 @@ namespace lumora::kill {
 
 namespace {
 
-const QStringList kRoots{QStringLiteral("home"), QStringLiteral("data"), QStringLiteral("web")};
+// The home, the data folder, the owner's web folder, and the folder where
+// the raw state is saved (the program's own).
+const QStringList kRoots{QStringLiteral("home"), QStringLiteral("data"), QStringLiteral("web"), QStringLiteral("prog")};
 
 QByteArray readAll(const QString &path)
 {
@@ -144,6 +146,7 @@ void World::restore(const Snapshot &state)
     empty(m_root + QStringLiteral("/home"), false);
     empty(m_root + QStringLiteral("/data"));
     empty(m_root + QStringLiteral("/web"));
+    empty(m_root + QStringLiteral("/prog"));
     empty(m_server->homePath());
     const auto place = [&](const QString &name) {
         if (name.startsWith(QStringLiteral("server/")))
@@ -182,6 +185,7 @@ Snapshot World::snapshot() const
         shot.files.insert(QStringLiteral("home/") + entry.fileName(), readAll(entry.absoluteFilePath()));
     addTree(shot, m_root + QStringLiteral("/data"), QStringLiteral("data/"));
     addTree(shot, m_root + QStringLiteral("/web"), QStringLiteral("web/"));
+    addTree(shot, m_root + QStringLiteral("/prog"), QStringLiteral("prog/"));
     addTree(shot, m_server->homePath(), QStringLiteral("server/"));
     return shot;
 }
@@ -223,7 +227,8 @@ RunResult World::run(Program program, const QStringList &arguments, long killAft
     QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
     env.insert(QStringLiteral("ASAN_OPTIONS"),
                (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
-    env.insert(QStringLiteral("KILL_TREES"), m_root + QStringLiteral("/data:") + m_root + QStringLiteral("/web"));
+    env.insert(QStringLiteral("KILL_TREES"),
+               m_root + QStringLiteral("/data:") + m_root + QStringLiteral("/web:") + m_root + QStringLiteral("/prog"));
     env.insert(QStringLiteral("KILL_DIRS"), m_root + QStringLiteral("/home"));
     env.insert(QStringLiteral("KILL_TRACE"), tracePath);
     env.remove(QStringLiteral("KILL_AFTER"));
@@ -244,8 +249,10 @@ RunResult World::run(Program program, const QStringList &arguments, long killAft
     process.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
+    QStringList args = arguments;
+    args.replaceInStrings(QStringLiteral("{ROOT}"), m_root);
     process.start(program == Program::Lumora ? QStringLiteral(LUMORA_BINARY) : QStringLiteral(KILL_DRIVER_BINARY),
-                  arguments);
+                  args);
     if (!process.waitForStarted(20000)) {
         result.errorText = QStringLiteral("did not start: ") + process.errorString();
         return result;

@@ -17,7 +17,8 @@ class FtpTestServer;
 namespace lumora::kill {
 
 // Everything a run may change, by path below its world: "home/.Lumora",
-// "data/plant-240603235500", "web/index.html", "server/dw/plant-…".
+// "data/plant-240603235500", "web/index.html", "prog/rawdata.csv",
+// "server/dw/plant-…".
 struct Snapshot {
     QMap<QString, QByteArray> files;
     QSet<QString> folders; // folders below the four roots, empty ones too
@@ -50,9 +51,10 @@ struct RunResult {
 
 enum class Program { Lumora, Driver };
 
-// One place where runs happen: a home, a data folder and the owner's web
-// folder below one root, and an FTP server of its own (a folder "dw" for the
-// datawarehouse account and "www" for the web space). Used by one thread.
+// One place where runs happen: a home, a data folder, the owner's web folder
+// and a folder for the raw state below one root, and an FTP server of its own
+// (a folder "dw" for the datawarehouse account and "www" for the web space).
+// Used by one thread.
 class World {
 public:
     World(const QString &root, const QString &cacheFolder);
@@ -78,7 +80,8 @@ public:
     void waitForServer() const;
 
     // killAfter 0: not killed; -1: killed when the driver arms the library
-    // (what its preparation left).
+    // (what its preparation left). "{ROOT}" in an argument is the world's
+    // root.
     RunResult run(Program program, const QStringList &arguments, long killAfter, int timeoutSeconds = 30);
 
     // Turns an absolute path of this world into its snapshot form.
