@@ -4,6 +4,7 @@
 #include "chartkit.h"
 #include "charttools.h"
 #include "daypage.h"
+#include "errorreport.h"
 #include "ftppage.h"
 #include "helpers.h"
 #include "htmltable.h"
@@ -12,6 +13,7 @@
 #include "schemecolor.h"
 #include "settingskeys.h"
 #include "textfile.h"
+#include "texts.h"
 #include "ui_mainwindow.h"
 #include "viewchart.h"
 #include "webupload.h"
@@ -266,6 +268,12 @@ void EvaluationPage::UploadFiles()
         return;
     const suite::BusyCursor cursor;
     FtpPage &ftp = *m_form.ftpPage;
-    lumora::UploadFiles(ftp.client(), ftp.homepageAccount(), m_uploadList, m_form.Sink,
-                        [&ftp](lumora::FtpLamp state) { ftp.ShowFTPStatus(state); });
+    // The portal file kept from one evaluation to the next goes up until an
+    // upload of its present content succeeded.
+    const QString kept = lumora::PublishFolder(m_form.ui->deServer->text()) + lumora::kPortalBaseVarsFile;
+    const lumora::UploadResult result =
+        lumora::UploadFiles(ftp.client(), ftp.homepageAccount(), m_uploadList, m_form.Sink,
+                            [&ftp](lumora::FtpLamp state) { ftp.ShowFTPStatus(state); }, {kept});
+    if (!result)
+        ReportFailedStep(m_form, lumora::res::rsftpuploadnm + u' ' + result.failure);
 }

@@ -392,7 +392,9 @@ void TForm1::FormCreate()
 
 void TForm1::FormActivate()
 {
-    if (LastMainPage != kSettingsPage)
+    // Nobody clicks another page tab in an unattended run: under "stop" the
+    // first pass runs whatever page the program starts on, and ends it.
+    if (LastMainPage != kSettingsPage || Options.stop)
         tmrStart->start(kStartDelayMs);
 }
 

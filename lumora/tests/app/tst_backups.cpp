@@ -171,6 +171,17 @@ private Q_SLOTS:
         const QString restored = dataFile(f, QStringLiteral("plant-240613000000"));
         QVERIFY(!QFile::exists(restored));
 
+        // A day whose day file is in the data directory is not written a
+        // second time: the next read would count it twice.
+        selectDay(f, QStringLiteral("2024-06-13"));
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        QCOMPARE(w.statusText(2),
+                 QStringLiteral("Tag 2024-06-13 nicht wiederhergestellt, Tagesdatei vorhanden: plant-240613235500"));
+        QVERIFY(!QFile::exists(restored));
+        f.saveScreenshot(QStringLiteral("backups_restore_day_present"));
+
+        // The day the restore is for: its file is gone from the data directory.
+        QVERIFY(QFile::remove(dataFile(f, QStringLiteral("plant-240613235500"))));
         selectDay(f, QStringLiteral("2024-06-13"));
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
         QCOMPARE(w.statusText(2), QStringLiteral("plant-240613000000 wiederhergestellt"));

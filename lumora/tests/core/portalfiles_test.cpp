@@ -4,6 +4,7 @@
 #include "recordingsink.h"
 #include "testdata.h"
 #include "textfile.h"
+#include "webupload.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,6 +177,9 @@ TEST_F(PortalFilesWrite, BaseVarsOnlyWhenMissing)
 {
     EXPECT_EQ(WritePortalBaseVars(config, plant(), sink), QStringList{path("base_vars.js")});
     suite::writeTextLines(path("base_vars.js"), {QStringLiteral("// the owner's own")});
+    // Kept as it is; listed for the upload until an upload of it succeeded.
+    EXPECT_EQ(WritePortalBaseVars(config, plant(), sink), QStringList{path("base_vars.js")});
+    RememberUpload(path("base_vars.js"), suite::readFileBytes(path("base_vars.js")));
     EXPECT_TRUE(WritePortalBaseVars(config, plant(), sink).isEmpty());
     EXPECT_EQ(suite::readTextLines(path("base_vars.js")), QStringList{QStringLiteral("// the owner's own")});
 }
