@@ -190,18 +190,7 @@ const QMap<QString, QString> &pendingChecks()
         "an upload is sent under the file's own name: killed after STOR, the server keeps an empty file until the "
         "next run");
     static const QMap<QString, QString> pending = {
-        {QStringLiteral("download/synced"),
-         QStringLiteral("a downloaded day file is renamed into place without fsync: after a power cut it can be there "
-                        "with 0 bytes, and is not fetched again")},
-        {QStringLiteral("download/folder-synced"),
-         QStringLiteral("no folder sync after a downloaded day file is renamed into place: a power cut can lose it")},
-        {QStringLiteral("download/recovery"),
-         QStringLiteral("killed after the last download, the empty download folder stays (only a later download "
-                        "removes it)")},
         {QStringLiteral("publishing/partial"), uploads},
-        {QStringLiteral("publishing/recovery"),
-         QStringLiteral("base_vars.js is uploaded only by the run that writes it: killed before its upload, it never "
-                        "reaches the web space")},
         {QStringLiteral("archive/folder-synced"),
          QStringLiteral("no folder sync after the archived day files are renamed: after a power cut the summaries "
                         "are saved but the files may have their old names again, and count twice")},
