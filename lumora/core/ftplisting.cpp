@@ -1,6 +1,7 @@
 #include "ftplisting.h"
 
 #include "filemask.h"
+#include "filewriter.h"
 
 #include <algorithm>
 
@@ -63,7 +64,10 @@ ListedNames FilterListedNames(const QStringList &names, const QString &fileFilte
     if (mask.matchesAll())
         return listed;
     for (const QString &name : names) {
-        if (!mask.matches(name))
+        // What a write or an upload that was cut off left behind is no file
+        // of the server's: a temporary name begins with "." and ends with
+        // the suite's own suffix.
+        if (!mask.matches(name) || (name.startsWith(u'.') && name.endsWith(QLatin1String(suite::kTemporarySuffix))))
             continue;
         if (!IsPlainFileName(name)) {
             listed.skipped.append(QStringLiteral("Skipped file name from server: \"%1\"").arg(shown(name)));
