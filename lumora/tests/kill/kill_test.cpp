@@ -186,15 +186,10 @@ QMap<QString, QString> readingSettings()
 // Key: scenario/check.
 const QMap<QString, QString> &pendingChecks()
 {
-    static const QString uploads = QStringLiteral(
-        "an upload is sent under the file's own name: killed after STOR, the server keeps an empty file until the "
-        "next run");
     static const QMap<QString, QString> pending = {
-        {QStringLiteral("publishing/partial"), uploads},
         {QStringLiteral("archive/folder-synced"),
          QStringLiteral("no folder sync after the archived day files are renamed: after a power cut the summaries "
                         "are saved but the files may have their old names again, and count twice")},
-        {QStringLiteral("archive/partial"), uploads},
         {QStringLiteral("archive/reading"),
          QStringLiteral("days summarised but not yet renamed are read again by the next reading run: months.js counts "
                         "them twice")},
