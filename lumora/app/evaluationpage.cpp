@@ -206,15 +206,25 @@ void EvaluationPage::WriteHTMLTable(const lumora::EvaluationResult &r)
             FtpPage &ftp = *m_form.ftpPage;
             lumora::FetchHTMLFile(ftp.client(), ftp.homepageAccount(), ui.edHTMLfile->text(), htmlPath, m_form.Sink,
                                   [&ftp](lumora::FtpLamp state) { ftp.ShowFTPStatus(state); });
+        } else {
+            m_form.protocol(lumora::YieldTableNotWritten(htmlPath, QStringLiteral("the page does not exist")));
         }
         return;
     }
 
-    // A page that cannot be read counts as empty, and so as too short.
+    // The owner is told why a page is left alone: otherwise the table just
+    // never appears.
     QList<QByteArray> page;
     try {
         page = suite::readByteLines(htmlPath);
-    } catch (const suite::Error &) {
+    } catch (const suite::Error &e) {
+        m_form.protocol(
+            lumora::YieldTableNotWritten(htmlPath, QStringLiteral("the page cannot be read: ") + e.message()));
+        return;
+    }
+    if (const QString misfit = lumora::YieldTableMisfit(page.size(), ui.edHTMLzeile->value()); !misfit.isEmpty()) {
+        m_form.protocol(lumora::YieldTableNotWritten(htmlPath, misfit));
+        return;
     }
     lumora::YieldTableInput input;
     input.programName = QFileInfo(m_form.Options.programPath).fileName();

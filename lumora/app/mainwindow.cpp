@@ -449,7 +449,22 @@ void TForm1::RadioGroup6Click(int index)
     ui->btnTag->setVisible(index == lumora::TypeTLXPro);
     tmrStart->stop();
     ui->cbAuswerteTag->setStyleSheet(QString());
+    // The set-up puts the stored type back through this handler: that is no
+    // change of the type, and the stored identity belongs to it.
+    int storedType = -1;
+    const bool typeChanged =
+        !suite::tryToInt(XMLPropStorage1.value(lumora::key::InverterType), storedType) || storedType != index;
     XMLPropStorage1.setValue(lumora::key::InverterType, QString::number(index));
+    if (typeChanged) {
+        // The identity shown and stored so far is that of the old type's
+        // files: only a reader of the new type may set it again, so that no
+        // other inverter's name reaches the status bar, the page or the
+        // portal files.
+        for (int panel : {0, 1})
+            setStatusText(panel, QString());
+        XMLPropStorage1.setValue(lumora::key::InverterName, QString());
+        XMLPropStorage1.setValue(lumora::key::InverterID, QString());
+    }
     // The next pass reads every day file again with the new reader.
     Model.RawData.clear();
     Model.DaysHist.clear();

@@ -1,4 +1,6 @@
 #include "backupcommands.h"
+#include "chartkit.h"
+#include "statisticspage.h"
 #include "testdata.h"
 #include "textfile.h"
 #include "windowfixture.h"
@@ -132,6 +134,39 @@ private Q_SLOTS:
             QVERIFY2(f.window().Model.DayIndex == before.DayIndex, c.name);
             QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
         }
+    }
+
+    // "Stand Laden" after a simulation: the statistics page shows no view,
+    // so its chart is cleared with the simulation's title and axes; the
+    // next choice of a view draws the loaded state.
+    void loadAfterASimulationClearsTheStatistics()
+    {
+        WindowFixture f;
+        readFixture(f);
+        QTemporaryDir program;
+        f.window().backupCommands->programDirectory = program.path();
+        Ui::TForm1 &ui = f.ui();
+        ui.btnSave->click();
+        ui.RadioGroup7->setItemIndex(2);
+        f.window().btnSimuClick();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        StatisticsPage &stat = *f.window().statisticsPage;
+        QVERIFY(stat.chart()->title().startsWith(QStringLiteral("Begrenzung 70")));
+
+        ui.btnLoad->setEnabled(true);
+        ui.btnLoad->click();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        QCOMPARE(ui.pcMain->currentIndex(), 3);
+        QCOMPARE(stat.chart()->title(), QStringLiteral("Statistik"));
+        QCOMPARE(ui.chStat->yAxis->label(), QString());
+        QCOMPARE(ui.chStat->xAxis->label(), QString());
+        QCOMPARE(stat.chStatBarSeries1->barCount(), 0);
+        QCOMPARE(stat.chStatBarSeries2->barCount(), 0);
+        f.saveScreenshot(QStringLiteral("backups_load_after_simulation"));
+
+        ui.rgAuswertung->setItemIndex(0);
+        QCOMPARE(stat.chart()->title(), QStringLiteral("Maximale Leistung je Tag"));
+        QCOMPARE(stat.chStatBarSeries1->barCount(), 4); // one archived day, three read
     }
 
     void backupRestoresADay()
