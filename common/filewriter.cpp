@@ -276,6 +276,12 @@ void PendingFile::putInPlace()
                             .arg(m_path, systemError(error)));
 }
 
+void syncRenamesIn(const QString &folder)
+{
+    if (const int error = syncFolder(folder))
+        throw FileError(QStringLiteral("Cannot sync the folder \"%1\": %2").arg(folder, systemError(error)));
+}
+
 void writeFileBytes(const QString &path, const QByteArray &bytes, const WriteOptions &options)
 {
     PendingFile file(path, options);

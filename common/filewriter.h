@@ -77,6 +77,10 @@ private:
 
 void writeFileBytes(const QString &path, const QByteArray &bytes, const WriteOptions &options = {});
 
+// Syncs a folder, so that the renames made in it (the archive's) survive a
+// power cut. Throws FileError.
+void syncRenamesIn(const QString &folder);
+
 // Files that belong together (a sample list and its day summaries): every
 // file is written and checked in its temporary first, and only when all of
 // them are are they put in place, in the given order. A failure before that

@@ -502,6 +502,10 @@ void TForm1::ReadAllData()
     config.readerOptions.noReduction = ui->CheckBox13->isChecked();
     config.reader = ReaderOverride;
 
+    // An archive that stopped midway is completed before the day files are
+    // searched, on the server too (the pass itself completes only the local
+    // renames).
+    archiveCommand->CompleteInterruptedArchive();
     const lumora::ReadingRunResult result = lumora::RunReadingPass(config, Model, Sink);
     if (result.outcome == lumora::ReadingRunResult::NothingFound && Options.stop)
         ReportNothingFound(*this, config.directory);
