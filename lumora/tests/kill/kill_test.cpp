@@ -186,17 +186,7 @@ QMap<QString, QString> readingSettings()
 // Key: scenario/check.
 const QMap<QString, QString> &pendingChecks()
 {
-    static const QMap<QString, QString> pending = {
-        {QStringLiteral("archive/folder-synced"),
-         QStringLiteral("no folder sync after the archived day files are renamed: after a power cut the summaries "
-                        "are saved but the files may have their old names again, and count twice")},
-        {QStringLiteral("archive/reading"),
-         QStringLiteral("days summarised but not yet renamed are read again by the next reading run: months.js counts "
-                        "them twice")},
-        {QStringLiteral("archive/recovery"),
-         QStringLiteral("days summarised but not yet renamed are summarised again by the next archive, here and on "
-                        "the server")},
-    };
+    static const QMap<QString, QString> pending = {};
     return pending;
 }
 
