@@ -373,6 +373,61 @@ int openMode(int flags, va_list args)
     return 0;
 }
 
+// After a send of any kind on a socket.
+void afterSocketSend(int fd, const void *data, size_t size, ssize_t sent)
+{
+    if (sent <= 0 || !active())
+        return;
+    const Inside inside;
+    if (isTcpSocket(fd))
+        afterSend(fd, data, size, sent);
+}
+
+// A rename of any kind, made by `real`: counted when it succeeded and one of
+// its names is watched. errno stays the call's.
+template <typename Call>
+int countedRename(int fromDir, const char *from, int toDir, const char *to, Call real)
+{
+    const Inside inside;
+    const std::string a = absolutePath(fromDir, from), b = absolutePath(toDir, to);
+    const unsigned long inode = inodeOfPath(a);
+    const int r = real();
+    const int saved = errno;
+    if (r == 0 && (watched(a) || watched(b)))
+        counted("rename", inode, a, b);
+    errno = saved;
+    return r;
+}
+
+// A removal of a file or (`folder`) a folder, made by `real`, counted
+// likewise.
+template <typename Call>
+int countedRemoval(int dirfd, const char *path, bool folder, Call real)
+{
+    const Inside inside;
+    const std::string full = absolutePath(dirfd, path);
+    const unsigned long inode = inodeOfPath(full);
+    const int r = real();
+    const int saved = errno;
+    if (r == 0 && watched(full))
+        counted(folder ? "rmdir" : "unlink", inode, full);
+    errno = saved;
+    return r;
+}
+
+// After a folder was made.
+void afterMkdir(int result, int dirfd, const char *path)
+{
+    if (result != 0 || !active())
+        return;
+    const int saved = errno;
+    const Inside inside;
+    const std::string full = absolutePath(dirfd, path);
+    if (watched(full))
+        counted("mkdir", inodeOfPath(full), full);
+    errno = saved;
+}
+
 } // namespace
 
 extern "C" {
@@ -461,11 +516,7 @@ ssize_t send(int fd, const void *buf, size_t len, int flags)
 {
     REAL(send);
     const ssize_t r = real_send(fd, buf, len, flags);
-    if (r > 0 && active()) {
-        const Inside inside;
-        if (isTcpSocket(fd))
-            afterSend(fd, buf, len, r);
-    }
+    afterSocketSend(fd, buf, len, r);
     return r;
 }
 
@@ -473,11 +524,7 @@ ssize_t sendto(int fd, const void *buf, size_t len, int flags, const struct sock
 {
     REAL(sendto);
     const ssize_t r = real_sendto(fd, buf, len, flags, to, tolen);
-    if (r > 0 && active()) {
-        const Inside inside;
-        if (isTcpSocket(fd))
-            afterSend(fd, buf, len, r);
-    }
+    afterSocketSend(fd, buf, len, r);
     return r;
 }
 
@@ -485,11 +532,8 @@ ssize_t sendmsg(int fd, const struct msghdr *msg, int flags)
 {
     REAL(sendmsg);
     const ssize_t r = real_sendmsg(fd, msg, flags);
-    if (r > 0 && active()) {
-        const Inside inside;
-        if (isTcpSocket(fd) && msg->msg_iovlen > 0)
-            afterSend(fd, msg->msg_iov[0].iov_base, msg->msg_iov[0].iov_len, r);
-    }
+    if (msg->msg_iovlen > 0)
+        afterSocketSend(fd, msg->msg_iov[0].iov_base, msg->msg_iov[0].iov_len, r);
     return r;
 }
 
@@ -498,13 +542,7 @@ int rename(const char *from, const char *to)
     REAL(rename);
     if (!active())
         return real_rename(from, to);
-    const Inside inside;
-    const std::string a = absolutePath(AT_FDCWD, from), b = absolutePath(AT_FDCWD, to);
-    const unsigned long inode = inodeOfPath(a);
-    const int r = real_rename(from, to);
-    if (r == 0 && (watched(a) || watched(b)))
-        counted("rename", inode, a, b);
-    return r;
+    return countedRename(AT_FDCWD, from, AT_FDCWD, to, [&] { return real_rename(from, to); });
 }
 
 int renameat(int fromDir, const char *from, int toDir, const char *to)
@@ -512,13 +550,7 @@ int renameat(int fromDir, const char *from, int toDir, const char *to)
     REAL(renameat);
     if (!active())
         return real_renameat(fromDir, from, toDir, to);
-    const Inside inside;
-    const std::string a = absolutePath(fromDir, from), b = absolutePath(toDir, to);
-    const unsigned long inode = inodeOfPath(a);
-    const int r = real_renameat(fromDir, from, toDir, to);
-    if (r == 0 && (watched(a) || watched(b)))
-        counted("rename", inode, a, b);
-    return r;
+    return countedRename(fromDir, from, toDir, to, [&] { return real_renameat(fromDir, from, toDir, to); });
 }
 
 int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
@@ -526,15 +558,7 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     REAL(renameat2);
     if (!active())
         return real_renameat2(fromDir, from, toDir, to, flags);
-    const Inside inside;
-    const std::string a = absolutePath(fromDir, from), b = absolutePath(toDir, to);
-    const unsigned long inode = inodeOfPath(a);
-    const int r = real_renameat2(fromDir, from, toDir, to, flags);
-    const int saved = errno;
-    if (r == 0 && (watched(a) || watched(b)))
-        counted("rename", inode, a, b);
-    errno = saved;
-    return r;
+    return countedRename(fromDir, from, toDir, to, [&] { return real_renameat2(fromDir, from, toDir, to, flags); });
 }
 
 int link(const char *from, const char *to)
@@ -582,15 +606,7 @@ int unlink(const char *path)
     REAL(unlink);
     if (!active())
         return real_unlink(path);
-    const Inside inside;
-    const std::string full = absolutePath(AT_FDCWD, path);
-    const unsigned long inode = inodeOfPath(full);
-    const int r = real_unlink(path);
-    const int saved = errno;
-    if (r == 0 && watched(full))
-        counted("unlink", inode, full);
-    errno = saved;
-    return r;
+    return countedRemoval(AT_FDCWD, path, false, [&] { return real_unlink(path); });
 }
 
 int unlinkat(int dirfd, const char *path, int flags)
@@ -598,15 +614,7 @@ int unlinkat(int dirfd, const char *path, int flags)
     REAL(unlinkat);
     if (!active())
         return real_unlinkat(dirfd, path, flags);
-    const Inside inside;
-    const std::string full = absolutePath(dirfd, path);
-    const unsigned long inode = inodeOfPath(full);
-    const int r = real_unlinkat(dirfd, path, flags);
-    const int saved = errno;
-    if (r == 0 && watched(full))
-        counted((flags & AT_REMOVEDIR) ? "rmdir" : "unlink", inode, full);
-    errno = saved;
-    return r;
+    return countedRemoval(dirfd, path, flags & AT_REMOVEDIR, [&] { return real_unlinkat(dirfd, path, flags); });
 }
 
 int remove(const char *path)
@@ -614,31 +622,16 @@ int remove(const char *path)
     REAL(remove);
     if (!active())
         return real_remove(path);
-    const Inside inside;
-    const std::string full = absolutePath(AT_FDCWD, path);
     struct stat st;
-    const bool folder = lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    const unsigned long inode = inodeOfPath(full);
-    const int r = real_remove(path);
-    const int saved = errno;
-    if (r == 0 && watched(full))
-        counted(folder ? "rmdir" : "unlink", inode, full);
-    errno = saved;
-    return r;
+    const bool folder = lstat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    return countedRemoval(AT_FDCWD, path, folder, [&] { return real_remove(path); });
 }
 
 int mkdir(const char *path, mode_t mode)
 {
     REAL(mkdir);
     const int r = real_mkdir(path, mode);
-    if (r == 0 && active()) {
-        const int saved = errno;
-        const Inside inside;
-        const std::string full = absolutePath(AT_FDCWD, path);
-        if (watched(full))
-            counted("mkdir", inodeOfPath(full), full);
-        errno = saved;
-    }
+    afterMkdir(r, AT_FDCWD, path);
     return r;
 }
 
@@ -646,14 +639,7 @@ int mkdirat(int dirfd, const char *path, mode_t mode)
 {
     REAL(mkdirat);
     const int r = real_mkdirat(dirfd, path, mode);
-    if (r == 0 && active()) {
-        const int saved = errno;
-        const Inside inside;
-        const std::string full = absolutePath(dirfd, path);
-        if (watched(full))
-            counted("mkdir", inodeOfPath(full), full);
-        errno = saved;
-    }
+    afterMkdir(r, dirfd, path);
     return r;
 }
 
@@ -662,15 +648,7 @@ int rmdir(const char *path)
     REAL(rmdir);
     if (!active())
         return real_rmdir(path);
-    const Inside inside;
-    const std::string full = absolutePath(AT_FDCWD, path);
-    const unsigned long inode = inodeOfPath(full);
-    const int r = real_rmdir(path);
-    const int saved = errno;
-    if (r == 0 && watched(full))
-        counted("rmdir", inode, full);
-    errno = saved;
-    return r;
+    return countedRemoval(AT_FDCWD, path, true, [&] { return real_rmdir(path); });
 }
 
 int open(const char *path, int flags, ...)
