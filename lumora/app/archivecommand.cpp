@@ -4,6 +4,7 @@
 #include "busycursor.h"
 #include "datetime.h"
 #include "ftppage.h"
+#include "rawstate.h"
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -26,7 +27,14 @@ void ArchiveCommand::btnArchClick()
         m_form.protocol(QStringLiteral("Archive started at: ") + clock(m_form));
         m_form.backupCommands->setRestoreMode(false);
         m_form.ftpPage->DownloadMissingFiles();
-        m_form.backupCommands->SaveBackup();
+        // Too few samples for a backup leave nothing to go back to and the
+        // archive goes on; a backup that could not be written stops it, so
+        // that no day is renamed or summarised without its way back.
+        const bool backupDue = m_form.Model.RawData.size() >= lumora::kMinSamplesToSave;
+        if (!m_form.backupCommands->SaveBackup() && backupDue) {
+            m_form.protocol(QStringLiteral("Archive stopped: the backup could not be written."));
+            return;
+        }
         ArchiveDayFiles();
         m_form.ReadAllData();
         m_form.protocol(QStringLiteral("Archive done at   : ") + clock(m_form));

@@ -88,9 +88,9 @@ void BackupCommands::btnLoadClick()
     }
 }
 
-void BackupCommands::SaveBackup()
+bool BackupCommands::SaveBackup()
 {
-    lumora::SaveBackup(m_form.Model, m_form.ui->deLocal->text(), m_form.Sink);
+    return lumora::SaveBackup(m_form.Model, m_form.ui->deLocal->text(), m_form.Sink);
 }
 
 void BackupCommands::btnBackupClick()

@@ -29,7 +29,8 @@ public:
     void setRestoreMode(bool on);
 
     // Writes the backup pair; the archive command calls it too.
-    void SaveBackup();
+    // Returns whether the backup pair was written.
+    bool SaveBackup();
 
     // Where "rawdata.csv" lives: the program's directory (tests set another).
     QString programDirectory;

@@ -1,4 +1,6 @@
 #include "archive.h"
+#include "rawstate.h"
+#include "texts.h"
 #include "ftptestserver.h"
 #include "testdata.h"
 #include "textfile.h"
@@ -125,6 +127,30 @@ private Q_SLOTS:
         // The pass that follows reads the day files as they are.
         QCOMPARE(w.Model.ReadFileList.size(), 4);
         QCOMPARE(w.Model.DaysHist, QStringList{kOldSummary});
+    }
+
+    // The backup is the owner's way back to the state before the archive:
+    // when it could not be written, the archive renames and rewrites nothing.
+    void aBackupThatCouldNotBeWrittenStopsTheArchive()
+    {
+        SilentListener silent;
+        WindowFixture f;
+        prepare(f, silent.host());
+        f.ui().cbActFTP->setChecked(false);
+        TForm1 &w = f.window();
+        for (int i = 0; i < lumora::kMinSamplesToSave; ++i)
+            w.Model.RawData.append(QStringLiteral("2023-04-11;12:00:00;1;2;3"));
+        // The backup's name is taken by a folder: the write fails.
+        QVERIFY(QDir(f.dataDir()).mkdir(QStringLiteral("20240409_rawdata.csv")));
+        const lumora::test::Files before = lumora::test::filesOf(f.dataDir());
+
+        w.btnArchClick();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        QVERIFY(lumora::test::filesOf(f.dataDir()) == before);
+        const QString log = f.ui().SynMemo1->toPlainText();
+        QVERIFY(log.contains(lumora::res::msgnosave));
+        QVERIFY(log.contains(QStringLiteral("Archive stopped: the backup could not be written.")));
+        QVERIFY(!log.contains(QStringLiteral("Archive up to")));
     }
 
     // An archive stopped after any of its steps (the step hook records the
