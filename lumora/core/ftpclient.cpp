@@ -485,12 +485,23 @@ void FtpClient::Put(const QString &localPath, const QString &remoteName)
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
         throw FtpError(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
-    d->prepare(d->url(remoteName));
+    // The same hidden name every time: the next upload of the file takes the
+    // place of what a cut-off one left there.
+    const QString temporary = u'.' + remoteName + QLatin1String(suite::kTemporarySuffix);
+    d->prepare(d->url(temporary));
     curl_easy_setopt(d->curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(d->curl, CURLOPT_READFUNCTION, &Impl::readFromFile);
     curl_easy_setopt(d->curl, CURLOPT_READDATA, &file);
     curl_easy_setopt(d->curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
     d->perform();
+    try {
+        d->command({QStringLiteral("RNFR ") + temporary, QStringLiteral("RNTO ") + remoteName});
+    } catch (const FtpNameRefused &) {
+        // Some servers rename nothing over an existing file: the old one
+        // goes first, for the moment of one command.
+        d->command({QStringLiteral("*DELE ") + remoteName, QStringLiteral("RNFR ") + temporary,
+                    QStringLiteral("RNTO ") + remoteName});
+    }
 }
 
 void FtpClient::Rename(const QString &fromName, const QString &toName)

@@ -95,7 +95,10 @@ public:
         qint64 remoteSize = 0; // the copy fetched
     };
     Replacement GetReplacing(const QString &remoteName, const QString &localPath);
-    // Stores a local file under remoteName in the current folder.
+    // Stores a local file under remoteName in the current folder. The file
+    // goes up under a hidden name of its own and takes remoteName only once
+    // it has arrived whole, so that the server holds the old file or the
+    // whole new one, whatever stops the upload.
     void Put(const QString &localPath, const QString &remoteName);
     void Rename(const QString &fromName, const QString &toName);
 

@@ -1,6 +1,7 @@
 #include "ftplisting.h"
 
 #include "filemask.h"
+#include "filewriter.h"
 
 #include <algorithm>
 
@@ -65,7 +66,11 @@ ListedNames FilterListedNames(const QStringList &names, const QString &fileFilte
     for (const QString &name : names) {
         // Archived files are never fetched nor archived again, whatever the
         // filter: a fetch would continue the local copy of the same name.
-        if (!mask.matches(name) || IsArchivedName(name))
+        // What a write or an upload that was cut off left behind is no file
+        // of the server's either: a temporary name begins with "." and ends
+        // with the suite's own suffix.
+        if (!mask.matches(name) || IsArchivedName(name)
+            || (name.startsWith(u'.') && name.endsWith(QLatin1String(suite::kTemporarySuffix))))
             continue;
         if (!IsPlainFileName(name)) {
             listed.skipped.append(QStringLiteral("Skipped file name from server: \"%1\"").arg(shown(name)));

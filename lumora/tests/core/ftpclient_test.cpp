@@ -170,6 +170,55 @@ TEST(FtpClient, CutTransferInActiveModeNamesItsOwnFailure)
     }
 }
 
+// The owner's page on the web space, or the summary file on the
+// datawarehouse server, is either the old file or the whole new one: an
+// upload cut off midway (a kill, a lost line) leaves the old file, and one
+// that arrives leaves nothing else behind, also what a cut one left.
+TEST(FtpClient, AnUploadReplacesTheServersFileWholeOrNotAtAll)
+{
+    QTemporaryDir local;
+    const QString page = local.filePath(QStringLiteral("index.html"));
+    const QByteArray content(20000, 'n');
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const auto files = [](const FtpTestServer &server) {
+        return QDir(server.homePath(QStringLiteral("www")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+
+    FtpTestServer cutting({QStringLiteral("--cut-uploads")});
+    ASSERT_TRUE(cutting.isRunning()) << cutting.startError().toStdString();
+    cutting.putFile(QStringLiteral("www/index.html"), "old page\n");
+    {
+        FtpClient client;
+        logIn(client, cutting);
+        client.ChangeDir(QStringLiteral("www/"));
+        EXPECT_THROW(client.Put(page, QStringLiteral("index.html")), FtpError);
+    }
+    EXPECT_EQ(readAll(cutting.homePath(QStringLiteral("www/index.html"))), QByteArray("old page\n"));
+    // What else the cut upload left is hidden from every file mask.
+    for (const QString &name : files(cutting))
+        EXPECT_TRUE(name == u"index.html" || name.startsWith(u'.')) << name.toStdString();
+
+    // A server that renames over an existing file, and one that does not.
+    for (const QStringList &knobs : {QStringList{}, QStringList{QStringLiteral("--no-rename-over")}}) {
+        FtpTestServer server(knobs);
+        ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+        for (const QString &name : files(cutting))
+            server.putFile(QStringLiteral("www/") + name, readAll(cutting.homePath(QStringLiteral("www/") + name)));
+        FtpClient client;
+        logIn(client, server);
+        client.ChangeDir(QStringLiteral("www/"));
+        client.Put(page, QStringLiteral("index.html"));
+        EXPECT_EQ(readAll(server.homePath(QStringLiteral("www/index.html"))), content)
+            << knobs.join(u' ').toStdString();
+        EXPECT_EQ(files(server), QStringList{QStringLiteral("index.html")}) << knobs.join(u' ').toStdString();
+    }
+}
+
 TEST(FtpClient, ResumeContinuesTheLocalFile)
 {
     FtpTestServer server;

@@ -56,3 +56,14 @@ TEST(FtpListing, NamesOfTheFilterThatAreFileNames)
         EXPECT_TRUE(none.accepted.isEmpty() && none.skipped.isEmpty()) << filter;
     }
 }
+
+// What the programs leave on a server when an upload is cut off midway, or in
+// a folder when a write is, is never a file to fetch, whatever the filter.
+TEST(FtpListing, TemporariesOfUploadsAndWritesAreNoNamesToFetch)
+{
+    const QStringList names{".arch_days_hist.csv.lumoratmp", ".plant-240603235500.Ab3dEfG7.lumoratmp",
+                            "plant-240603235500", ".hidden-day"};
+    EXPECT_EQ(FilterListedNames(names, QStringLiteral("*")).accepted,
+              (QStringList{"plant-240603235500", ".hidden-day"}));
+    EXPECT_TRUE(FilterListedNames(names, QStringLiteral("*")).skipped.isEmpty());
+}
