@@ -6,16 +6,46 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 #include <vector>
 
 namespace suite {
 
-// Threads worth starting for work that keeps every core busy (at least 1).
+namespace detail {
+inline std::atomic<int> forcedPartCount{0};
+inline std::atomic<qsizetype> forcedLeastPart{0};
+} // namespace detail
+
+// Threads worth starting for work that keeps every core busy (at least 1),
+// or the number SetPartCount gave.
 inline int coreCount()
 {
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    const int forced = detail::forcedPartCount.load(std::memory_order_relaxed);
+    return forced > 0 ? forced : int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The least size of a part of some work (bytes, lines or files): the
+// standard one the work was tuned with, or the size SetLeastPartSize gave.
+inline qsizetype leastPart(qsizetype standard)
+{
+    const qsizetype forced = detail::forcedLeastPart.load(std::memory_order_relaxed);
+    return forced > 0 ? forced : standard;
+}
+
+// For tests and fuzz targets: work is cut into at most this many parts
+// instead of one per core (0 restores that), and every kind of work into
+// parts of at least this size instead of its standard size (0 restores it).
+// A small input then takes the paths that a real data set takes on all
+// cores, and one part gives the result to compare them with.
+inline void SetPartCount(int parts)
+{
+    detail::forcedPartCount.store(std::max(0, parts), std::memory_order_relaxed);
+}
+inline void SetLeastPartSize(qsizetype size)
+{
+    detail::forcedLeastPart.store(std::max<qsizetype>(0, size), std::memory_order_relaxed);
 }
 
 // Cuts [0, count) into at most coreCount() contiguous ranges of at least

@@ -87,7 +87,7 @@ void checkSampleLines(const SampleList &lines, const QString &path)
         QString why;
     };
     std::vector<Finding> findings(static_cast<size_t>(suite::coreCount()));
-    suite::parallelRanges(lines.size(), kMinLinesPerPart, [&](int part, qsizetype begin, qsizetype end) {
+    suite::parallelRanges(lines.size(), suite::leastPart(kMinLinesPerPart), [&](int part, qsizetype begin, qsizetype end) {
         Finding &finding = findings[size_t(part)];
         finding.line = firstLineNoSample(lines, begin, end, finding.why);
     });

@@ -397,7 +397,7 @@ bool readLinesOnAllCores(const QString &path, qsizetype size, QStringDecoder::En
     constexpr qsizetype kMinBytesPerPart = qsizetype(4) << 20;
     std::vector<SampleList> parts(static_cast<size_t>(suite::coreCount()));
     std::vector<char> valid(parts.size(), 1);
-    const int count = suite::parallelRanges(size, kMinBytesPerPart, [&](int part, qsizetype begin, qsizetype end) {
+    const int count = suite::parallelRanges(size, suite::leastPart(kMinBytesPerPart), [&](int part, qsizetype begin, qsizetype end) {
         QStringDecoder decoder(encoding,
                                part == 0 ? QStringDecoder::Flag::Default : QStringDecoder::Flag::ConvertInitialBom);
         valid[size_t(part)] = readFileLines(path, size, begin, end, decoder, parts[size_t(part)]);

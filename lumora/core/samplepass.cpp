@@ -144,7 +144,7 @@ SampleScan ScanSamples(const SampleLines &rawData, QStringView openDate)
 {
     std::vector<ScannedStretch> stretches(static_cast<size_t>(suite::coreCount()));
     const int count =
-        suite::parallelRanges(rawData.size(), kMinSamplesPerPart, [&](int part, qsizetype begin, qsizetype end) {
+        suite::parallelRanges(rawData.size(), suite::leastPart(kMinSamplesPerPart), [&](int part, qsizetype begin, qsizetype end) {
             stretches[size_t(part)] =
                 ScanStretch(rawData, dayStartFrom(rawData, begin), dayStartFrom(rawData, end), openDate);
         });
