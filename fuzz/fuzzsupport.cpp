@@ -156,7 +156,10 @@ Split splitOf(const uint8_t *data, size_t size)
     quint64 h = 14695981039346656037ull;
     for (size_t i = 0; i < size; ++i)
         h = (h ^ data[i]) * 1099511628211ull;
-    return Split{2 + int(h % 3), 1 + qsizetype((h >> 8) % 24)};
+    // Half of the cuts take parts of 1 to 3 items, so that a handful of
+    // day files is cut too.
+    const qsizetype sizes = (h >> 16) & 1 ? 24 : 3;
+    return Split{2 + int(h % 3), 1 + qsizetype((h >> 8) % sizes)};
 }
 
 QString describe(const Split &split)

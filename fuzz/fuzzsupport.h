@@ -78,8 +78,9 @@ struct Split {
 };
 // One part: the run every other cut is compared with.
 inline constexpr Split kOnePart{1, 0};
-// A cut into 2 to 4 parts of at least 1 to 24 items, taken from the input's
-// bytes, so that a finding replays with the same cut. (More parts cost
+// A cut into 2 to 4 parts of at least 1 to 24 items (half of the cuts 1 to
+// 3), taken from the input's bytes, so that a finding replays with the same
+// cut. (More parts cost
 // threads, which the sanitizers make slow to start, and reach no other
 // path: a middle part is a middle part.)
 Split splitOf(const uint8_t *data, size_t size);
