@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 QByteArray bytesOf(const QString &path)
@@ -31,13 +33,14 @@ struct Loaded {
     QStringList daysHist;
 };
 
-Loaded loadRawData(const QString &folder, const fuzz::Split &split)
+// One load (the raw state's or a backup's) with the work cut as given.
+Loaded load(const std::function<void(lumora::DataModel &)> &loader, const fuzz::Split &split)
 {
     const fuzz::ScopedSplit cut(split);
     Loaded l;
     lumora::DataModel model;
     try {
-        lumora::LoadRawData(model, folder);
+        loader(model);
         l.loaded = true;
     } catch (const suite::Error &e) {
         l.error = e.message();
@@ -47,19 +50,14 @@ Loaded loadRawData(const QString &folder, const fuzz::Split &split)
     return l;
 }
 
+Loaded loadRawData(const QString &folder, const fuzz::Split &split)
+{
+    return load([&](lumora::DataModel &model) { lumora::LoadRawData(model, folder); }, split);
+}
+
 Loaded loadBackup(const QString &path, const fuzz::Split &split)
 {
-    const fuzz::ScopedSplit cut(split);
-    Loaded l;
-    lumora::DataModel model;
-    try {
-        lumora::LoadBackup(model, path);
-        l.loaded = true;
-    } catch (const suite::Error &e) {
-        l.error = e.message();
-    }
-    l.rawData = model.RawData.toStringList();
-    return l;
+    return load([&](lumora::DataModel &model) { lumora::LoadBackup(model, path); }, split);
 }
 
 void requireSameLoad(const Loaded &one, const Loaded &parts, const fuzz::Split &split, const char *what)

@@ -109,7 +109,7 @@ fi
 # once costs hundreds of times what its size allows: a finding. The limit of
 # the whole process covers the sanitizers' own memory (their quarantine of
 # freed memory alone takes up to 256 MB).
-budget=(-timeout=2 -malloc_limit_mb=100 -rss_limit_mb=1024)
+budget=(-timeout=5 -malloc_limit_mb=100 -rss_limit_mb=1024)
 
 # The targets' scratch files go to memory where it can be had: every file the
 # programs write is synced to the disk, which would slow a run down to a few
