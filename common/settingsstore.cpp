@@ -2,13 +2,13 @@
 
 #include "convert.h"
 #include "errors.h"
+#include "filewriter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -408,18 +408,10 @@ QStringList SettingsStore::save()
     if (!unsaved.isEmpty())
         messages << QStringLiteral("No settings key is available: %1 were not saved.").arg(unsaved.join(u", "));
 
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(
-            QStringLiteral("The settings file \"%1\" could not be written: %2").arg(m_fileName, file.errorString()));
     // Owner only, before a byte is written: the file holds account data.
-    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-        file.cancelWriting();
-        throw FileError(QStringLiteral("The settings file \"%1\" could not be protected.").arg(m_fileName));
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(
-            QStringLiteral("The settings file \"%1\" could not be written: %2").arg(m_fileName, file.errorString()));
+    WriteOptions options;
+    options.permissions = S_IRUSR | S_IWUSR;
+    writeFileBytes(m_fileName, bytes, options);
     return messages;
 }
 

@@ -3,12 +3,9 @@
 #include "errors.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace suite {
 
@@ -160,20 +157,6 @@ QList<QByteArray> readByteLines(const QString &path)
     return splitByteLines(readFileBytes(path));
 }
 
-void writeFileBytes(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Cannot create file \"%1\": %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, why));
-    }
-    if (!file.commit())
-        throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
-}
-
 QByteArray encodeLines(const QStringList &lines)
 {
     QByteArray bytes;
@@ -205,25 +188,6 @@ void writeTextFilesTogether(const QList<TextFileContent> &files)
     for (const TextFileContent &content : files)
         encoded.append({content.path, encodeLines(content.lines)});
     writeFilesTogether(encoded);
-}
-
-void writeFilesTogether(const QList<FileBytes> &files)
-{
-    std::vector<std::unique_ptr<QSaveFile>> pending;
-    for (const FileBytes &content : files) {
-        auto file = std::make_unique<QSaveFile>(content.path);
-        if (!file->open(QIODevice::WriteOnly))
-            throw FileError(QStringLiteral("Cannot create file \"%1\": %2").arg(content.path, file->errorString()));
-        // A destroyed QSaveFile that was never committed removes its
-        // temporary, so an early throw leaves nothing behind.
-        if (file->write(content.bytes) != content.bytes.size())
-            throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(content.path, file->errorString()));
-        pending.push_back(std::move(file));
-    }
-    for (const auto &file : pending) {
-        if (!file->commit())
-            throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(file->fileName(), file->errorString()));
-    }
 }
 
 } // namespace suite

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filewriter.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,8 +11,8 @@ namespace suite {
 
 // Text files are read and written whole. Lines end at CRLF, LF or a lone CR
 // (inverter exports use each); a final line end does not make an empty last
-// line. Files are written with "\n" after every line through QSaveFile, so a
-// failed write never leaves a half-written file behind.
+// line. Files are written with "\n" after every line through the one writer
+// (filewriter.h), so a failed write never leaves a half-written file behind.
 
 // The lines of a text one after the other, as views into it, split at CRLF,
 // LF or CR. Nothing is kept per line, so a text of millions of line ends
@@ -61,26 +63,16 @@ QString readText(const QString &path);
 // The lines as bytes, for lines that are only copied and must keep their bytes.
 QList<QByteArray> readByteLines(const QString &path);
 
-// Throws FileError when the file cannot be written or committed.
-void writeFileBytes(const QString &path, const QByteArray &bytes);
+// The lines written through writeFileBytes. Throw FileError.
 void writeTextLines(const QString &path, const QStringList &lines);
 void writeByteLines(const QString &path, const QList<QByteArray> &lines);
 
-// Files that belong together (a sample list and its day summaries): every
-// file is written to its temporary first, and only when all of them are
-// written are they put in place, in the given order. A failure before that
-// leaves every old file as it was. Throws FileError.
+// Lines of files that belong together, written through writeFilesTogether.
 struct TextFileContent {
     QString path;
     QStringList lines;
 };
 void writeTextFilesTogether(const QList<TextFileContent> &files);
-// The same for files whose bytes are made already.
-struct FileBytes {
-    QString path;
-    QByteArray bytes;
-};
-void writeFilesTogether(const QList<FileBytes> &files);
 // The lines in UTF-8, each ended by a line feed, as writeTextLines writes them.
 QByteArray encodeLines(const QStringList &lines);
 

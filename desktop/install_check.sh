@@ -63,6 +63,25 @@ if cmp -s "$manual" "$source/README.md"; then
 else
   fail "$manual is missing or differs from the README"
 fi
+# The HTML manual that the program opens: its pictures beside it, every link
+# of its contents on a heading of its own, every section of the README in it.
+page=$prefix/$docdir/manual.html
+if [ -f "$page" ]; then
+  pictures=$(grep -o '<img src="[^"]*"' "$page" | sed 's/^<img src="//; s/"$//' | sort -u)
+  [ "$pictures" = "$(grep -o '](docs/[^)]*\.png)' "$source/README.md" | sed 's/^](//; s/)$//' | sort -u)" ] ||
+    fail "$page does not show the README's pictures"
+  for picture in $pictures; do
+    [ -f "$prefix/$docdir/$picture" ] || fail "picture $picture of $page is not installed"
+  done
+  for target in $(grep -o 'href="#[^"]*"' "$page" | sed 's/^href="#//; s/"$//' | sort -u); do
+    grep -q "<a name=\"$target\">" "$page" || fail "the link #$target of $page leads nowhere"
+  done
+  while IFS= read -r heading; do
+    grep -qF ">$heading</span></h" "$page" || fail "$page lacks the section \"$heading\""
+  done < <(sed -n 's/^##* //p' "$source/README.md")
+else
+  fail "the HTML manual $page is not installed"
+fi
 cmp -s "$prefix/$helpdir/Daten_retten_mit_datalog.txt" \
   "$source/datalogconverter/app/Daten_retten_mit_datalog.txt" || fail "the converter's help text is not installed"
 

@@ -8,8 +8,13 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug --target lumora_gen tst_manualpictures tst_converterpicture tst_stashlogpicture
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+# The same data directory on every run (the settings page shows its path),
+# so that unchanged pages give unchanged pictures.
+work=${TMPDIR:-/tmp}/lumora-pictures
+rm -rf "$work"
+trap 'rm -rf "$work"' EXIT
+data=$work/Solardaten
+mkdir -p "$data"
 build/debug/bench/lumora_gen "$data" --years 3 --start 2021-06-20 >/dev/null
 export LUMORA_SHOTS=$PWD/docs LUMORA_PICTURE_DATA=$data QT_QPA_PLATFORM=offscreen
 build/debug/lumora/tests/tst_manualpictures

@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "fullfilesystem.h"
 #include "settingsstore.h"
 
 #include <QCoreApplication>
@@ -393,6 +394,39 @@ TEST_F(StoreFixture, FailedWriteIsAnError)
     SettingsStore s = store();
     s.setFileName(dir.filePath(QStringLiteral("no/such/folder/.Lumora")));
     EXPECT_THROW(s.save(), FileError);
+}
+
+// On a full disk a save is an error, and the file of the last save, with the
+// stored passwords, stays as it was and loads as before.
+TEST(SettingsStoreOnAFullDisk, SaveFailsAndTheFileKeepsThePasswords)
+{
+    test::FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    const QString file = disk.filePath(QStringLiteral(".Lumora"));
+    SettingsStore s(definitions());
+    s.setFileName(file);
+    s.setKeyString(kKeyString);
+    s.setValue(QStringLiteral("User"), QStringLiteral("plant"));
+    s.setValue(QStringLiteral("Password"), QStringLiteral("S3cr\u00e9t;pw"));
+    s.save();
+    const QByteArray saved = readAll(file);
+
+    disk.fill();
+    s.setValue(QStringLiteral("Peak"), QStringLiteral("5100"));
+    EXPECT_THROW(s.save(), FileError);
+    EXPECT_EQ(readAll(file), saved);
+    EXPECT_EQ(QFileInfo(file).permissions() & 0x7777,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{".Lumora"});
+
+    SettingsStore back(definitions());
+    back.setFileName(file);
+    back.setKeyString(kKeyString);
+    EXPECT_TRUE(back.load().isEmpty());
+    EXPECT_EQ(back.value(QStringLiteral("User")), QStringLiteral("plant"));
+    EXPECT_EQ(back.value(QStringLiteral("Password")), QStringLiteral("S3cr\u00e9t;pw"));
+    EXPECT_EQ(back.value(QStringLiteral("Peak")), QStringLiteral("4231"));
 }
 
 TEST(SettingsStoreFile, DefaultFileIsHiddenInHomeUnderTheProgramName)

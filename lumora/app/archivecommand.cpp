@@ -1,6 +1,5 @@
 #include "archivecommand.h"
 
-#include "archive.h"
 #include "backupcommands.h"
 #include "busycursor.h"
 #include "datetime.h"
@@ -34,7 +33,7 @@ void ArchiveCommand::btnArchClick()
     });
 }
 
-void ArchiveCommand::ArchiveDayFiles()
+lumora::ArchiveConfig ArchiveCommand::config() const
 {
     const Ui::TForm1 &ui = *m_form.ui;
     lumora::ArchiveConfig config;
@@ -46,7 +45,18 @@ void ArchiveCommand::ArchiveDayFiles()
     config.account = m_form.ftpPage->datawarehouseAccount();
     config.ftpAllowed = ui.cbActFTP->isChecked() && !config.account.host.isEmpty() && !config.account.user.isEmpty()
                         && !config.account.password.isEmpty() && !m_form.Options.noftp;
+    return config;
+}
+
+void ArchiveCommand::ArchiveDayFiles()
+{
     const suite::BusyCursor busy;
-    lumora::ArchiveDayFiles(config, m_form.Model, m_form.ftpPage->client(), m_form.Sink,
+    lumora::ArchiveDayFiles(config(), m_form.Model, m_form.ftpPage->client(), m_form.Sink,
                             [this](lumora::FtpLamp state) { m_form.ftpPage->ShowFTPStatus(state); });
+}
+
+void ArchiveCommand::CompleteInterruptedArchive()
+{
+    lumora::CompleteInterruptedArchive(config(), m_form.ftpPage->client(), m_form.Sink,
+                                       [this](lumora::FtpLamp state) { m_form.ftpPage->ShowFTPStatus(state); });
 }

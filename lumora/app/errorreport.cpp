@@ -17,6 +17,13 @@ ErrorDialog &errorDialog()
     static ErrorDialog dialog;
     return dialog;
 }
+
+// Where an unattended run tells what nobody is there to read.
+void tellStandardError(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
 } // namespace
 
 ErrorDialog setErrorDialog(ErrorDialog dialog)
@@ -30,9 +37,7 @@ void ShowError(TForm1 &form, const QString &message)
 {
     form.protocol(message);
     if (form.Options.stop) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        std::fflush(stderr);
-        form.setExitStatus(kErrorExitStatus);
+        ReportFailedStep(form, message);
         return;
     }
     if (errorDialog())
@@ -53,10 +58,17 @@ void ReportNothingFound(TForm1 &form, const QString &directory)
         message += u'\n'
                    + QString(lumora::res::rsnotfound)
                          .replace(QStringLiteral("%s"), directory.isEmpty() ? lumora::res::caplocdir : directory);
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    std::fflush(stderr);
+    tellStandardError(message);
     if (form.exitStatus() == 0)
         form.setExitStatus(kNothingFoundExitStatus);
+}
+
+void ReportFailedStep(TForm1 &form, const QString &message)
+{
+    if (!form.Options.stop)
+        return;
+    tellStandardError(message);
+    form.setExitStatus(kErrorExitStatus);
 }
 
 bool runGuarded(TForm1 &form, const std::function<void()> &work)

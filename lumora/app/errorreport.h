@@ -8,7 +8,7 @@
 class TForm1;
 
 // Exit statuses of a run under the "stop" option besides 0: an error ended
-// it, or the pass found no day file to read.
+// it or a step of it failed, or the pass found no day file to read.
 constexpr int kErrorExitStatus = 1;
 constexpr int kNothingFoundExitStatus = 2;
 
@@ -24,6 +24,13 @@ void ShowError(TForm1 &form, const std::exception &error);
 // when it is missing), and the program ends with its own exit status: a
 // scheduled run that reads nothing must not look like one that worked.
 void ReportNothingFound(TForm1 &form, const QString &directory);
+
+// Under the "stop" option, a step that failed without ending the run (the
+// upload of the published files) is told on standard error and the program
+// ends with the error status: a scheduled run whose files did not reach the
+// web space must not look like one that worked. Otherwise nothing happens
+// here; the step has shown its failure in the status bar and the protocol.
+void ReportFailedStep(TForm1 &form, const QString &message);
 
 // Runs a handler's work and catches, at the handler's edge, whatever ends
 // it, so that no exception crosses the event loop. Returns false when an

@@ -4,6 +4,7 @@
 #include "chartkit.h"
 #include "charttools.h"
 #include "daypage.h"
+#include "errorreport.h"
 #include "ftppage.h"
 #include "helpers.h"
 #include "htmltable.h"
@@ -12,6 +13,7 @@
 #include "schemecolor.h"
 #include "settingskeys.h"
 #include "textfile.h"
+#include "texts.h"
 #include "ui_mainwindow.h"
 #include "viewchart.h"
 #include "webupload.h"
@@ -204,15 +206,25 @@ void EvaluationPage::WriteHTMLTable(const lumora::EvaluationResult &r)
             FtpPage &ftp = *m_form.ftpPage;
             lumora::FetchHTMLFile(ftp.client(), ftp.homepageAccount(), ui.edHTMLfile->text(), htmlPath, m_form.Sink,
                                   [&ftp](lumora::FtpLamp state) { ftp.ShowFTPStatus(state); });
+        } else {
+            m_form.protocol(lumora::YieldTableNotWritten(htmlPath, QStringLiteral("the page does not exist")));
         }
         return;
     }
 
-    // A page that cannot be read counts as empty, and so as too short.
+    // The owner is told why a page is left alone: otherwise the table just
+    // never appears.
     QList<QByteArray> page;
     try {
         page = suite::readByteLines(htmlPath);
-    } catch (const suite::Error &) {
+    } catch (const suite::Error &e) {
+        m_form.protocol(
+            lumora::YieldTableNotWritten(htmlPath, QStringLiteral("the page cannot be read: ") + e.message()));
+        return;
+    }
+    if (const QString misfit = lumora::YieldTableMisfit(page.size(), ui.edHTMLzeile->value()); !misfit.isEmpty()) {
+        m_form.protocol(lumora::YieldTableNotWritten(htmlPath, misfit));
+        return;
     }
     lumora::YieldTableInput input;
     input.programName = QFileInfo(m_form.Options.programPath).fileName();
@@ -266,6 +278,12 @@ void EvaluationPage::UploadFiles()
         return;
     const suite::BusyCursor cursor;
     FtpPage &ftp = *m_form.ftpPage;
-    lumora::UploadFiles(ftp.client(), ftp.homepageAccount(), m_uploadList, m_form.Sink,
-                        [&ftp](lumora::FtpLamp state) { ftp.ShowFTPStatus(state); });
+    // The portal file kept from one evaluation to the next goes up until an
+    // upload of its present content succeeded.
+    const QString kept = lumora::PublishFolder(m_form.ui->deServer->text()) + lumora::kPortalBaseVarsFile;
+    const lumora::UploadResult result =
+        lumora::UploadFiles(ftp.client(), ftp.homepageAccount(), m_uploadList, m_form.Sink,
+                            [&ftp](lumora::FtpLamp state) { ftp.ShowFTPStatus(state); }, {kept});
+    if (!result)
+        ReportFailedStep(m_form, lumora::res::rsftpuploadnm + u' ' + result.failure);
 }

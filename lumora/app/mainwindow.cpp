@@ -13,6 +13,7 @@
 #include "errorreport.h"
 #include "evaluationpage.h"
 #include "ftppage.h"
+#include "leftovers.h"
 #include "monthpage.h"
 #include "protocolhighlighter.h"
 #include "readingrun.h"
@@ -201,6 +202,10 @@ void TForm1::showEvent(QShowEvent *event)
     runGuarded(*this, [this] {
         settingsPage->readSettingsFile();
         FormCreate();
+        // Temporaries of writes that a kill or a power cut cut short; the
+        // files they were meant for are as they were before that write.
+        lumora::RemoveWriteLeftovers(
+            {ui->deLocal->text(), backupCommands->programDirectory, ui->deServer->text(), XMLPropStorage1.fileName()});
     });
     // The first show counts as an activation: a window manager that keeps
     // new windows from taking the focus must not keep the first pass from
@@ -387,7 +392,9 @@ void TForm1::FormCreate()
 
 void TForm1::FormActivate()
 {
-    if (LastMainPage != kSettingsPage)
+    // Nobody clicks another page tab in an unattended run: under "stop" the
+    // first pass runs whatever page the program starts on, and ends it.
+    if (LastMainPage != kSettingsPage || Options.stop)
         tmrStart->start(kStartDelayMs);
 }
 
@@ -442,7 +449,22 @@ void TForm1::RadioGroup6Click(int index)
     ui->btnTag->setVisible(index == lumora::TypeTLXPro);
     tmrStart->stop();
     ui->cbAuswerteTag->setStyleSheet(QString());
+    // The set-up puts the stored type back through this handler: that is no
+    // change of the type, and the stored identity belongs to it.
+    int storedType = -1;
+    const bool typeChanged =
+        !suite::tryToInt(XMLPropStorage1.value(lumora::key::InverterType), storedType) || storedType != index;
     XMLPropStorage1.setValue(lumora::key::InverterType, QString::number(index));
+    if (typeChanged) {
+        // The identity shown and stored so far is that of the old type's
+        // files: only a reader of the new type may set it again, so that no
+        // other inverter's name reaches the status bar, the page or the
+        // portal files.
+        for (int panel : {0, 1})
+            setStatusText(panel, QString());
+        XMLPropStorage1.setValue(lumora::key::InverterName, QString());
+        XMLPropStorage1.setValue(lumora::key::InverterID, QString());
+    }
     // The next pass reads every day file again with the new reader.
     Model.RawData.clear();
     Model.DaysHist.clear();
@@ -480,6 +502,10 @@ void TForm1::ReadAllData()
     config.readerOptions.noReduction = ui->CheckBox13->isChecked();
     config.reader = ReaderOverride;
 
+    // An archive that stopped midway is completed before the day files are
+    // searched, on the server too (the pass itself completes only the local
+    // renames).
+    archiveCommand->CompleteInterruptedArchive();
     const lumora::ReadingRunResult result = lumora::RunReadingPass(config, Model, Sink);
     if (result.outcome == lumora::ReadingRunResult::NothingFound && Options.stop)
         ReportNothingFound(*this, config.directory);

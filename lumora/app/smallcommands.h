@@ -32,7 +32,7 @@ public:
     // Opens the label's address; a label whose address opened turns purple.
     void LinkLabelClick(QLabel *label);
     QUrl linkAddress(const QLabel *label) const;
-    // The manual: the configured address, or the README beside the program.
+    // The manual: the configured address, or the HTML manual beside the program.
     static QUrl manualUrl();
 
     // The desktop's browser and the about box, replaceable for tests.

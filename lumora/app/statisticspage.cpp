@@ -111,8 +111,14 @@ void StatisticsPage::drawOnce()
         return;
     suite::BusyCursor busy;
     resetChart();
-    const StatisticsChart c =
-        ComputeStatistics(m_form.Model, m_form.ui->rgAuswertung->itemIndex(), gatherInput(), m_form.Sink);
+    const int view = m_form.ui->rgAuswertung->itemIndex();
+    if (view < 0 || view >= kStatViewCount) {
+        // No view chosen (after a simulation): an empty chart must not keep
+        // the title and axes of what it showed before.
+        showNoView();
+        return;
+    }
+    const StatisticsChart c = ComputeStatistics(m_form.Model, view, gatherInput(), m_form.Sink);
     applyResult(c);
     if (!c.error.isEmpty())
         throw suite::ConversionError(c.error);
@@ -247,6 +253,15 @@ void StatisticsPage::applyResult(const StatisticsChart &c)
         if (c.logResult)
             m_form.protocol(c.resultLine);
     }
+    m_kit->resetZoom();
+}
+
+void StatisticsPage::showNoView()
+{
+    QCustomPlot *plot = m_form.ui->chStat;
+    m_kit->setTitle(res::rsstat);
+    plot->yAxis->setLabel(QString());
+    plot->xAxis->setLabel(QString());
     m_kit->resetZoom();
 }
 

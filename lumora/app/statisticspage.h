@@ -55,6 +55,8 @@ private:
     lumora::StatisticsInput gatherInput() const;
     void drawOnce();
     void resetChart();
+    // The chart as it stands before any view: its own title, no axis titles.
+    void showNoView();
     void applyResult(const lumora::StatisticsChart &c);
     QColor roleColor(lumora::ColorRole role) const;
 

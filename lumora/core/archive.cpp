@@ -4,6 +4,7 @@
 #include "datetime.h"
 #include "errors.h"
 #include "fields.h"
+#include "filewriter.h"
 #include "ftplisting.h"
 #include "helpers.h"
 #include "readers.h"
@@ -90,6 +91,55 @@ bool isProgramFile(const QString &name)
     return own.match(name).hasMatch();
 }
 
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// A server rename that failed or never ran (an error, a stop) is made up
+// for: every listed name whose archived copy is in the data directory was
+// summarised, only the server still shows the old name. The program's own
+// files there (whose names begin with "arch_" as well) are no such copies.
+// Renames a server's day file to its archived name; a failure is logged
+// under the name given and the run goes on.
+void renameOnServer(FtpClient &client, const QString &serverName, const QString &shownName, ReportSink &sink)
+{
+    try {
+        client.Rename(serverName, kArchivedPrefix + serverName);
+        ArchiveStepDone();
+    } catch (const std::exception &) {
+        sink.protocol(QStringLiteral("FTP Rename ") + shownName + QStringLiteral(" not successful!"));
+    }
+}
+
+void renameArchivedOnServer(const QStringList &serverNames, const QDir &dir, FtpClient &client, ReportSink &sink)
+{
+    QSet<QString> archivedHere;
+    for (const QString &name : dir.entryList({kArchivedPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
+        if (!isProgramFile(name))
+            archivedHere.insert(name.toCaseFolded());
+    }
+    for (const QString &serverName : serverNames) {
+        if (archivedHere.contains((kArchivedPrefix + serverName).toCaseFolded()))
+            renameOnServer(client, serverName, serverName, sink);
+    }
+}
+
+void uploadSummary(FtpClient &client, const QString &summaryPath, ReportSink &sink,
+                   const std::function<void(FtpLamp)> &lamp)
+{
+    lamp(FtpLamp::Upload);
+    try {
+        client.Put(summaryPath, kDaysHistFileName);
+        sink.protocol(kDaysHistFileName + QStringLiteral(" uploaded"));
+        ArchiveStepDone();
+    } catch (const std::exception &) {
+        sink.setStatus(2, res::rsftpuploadnm);
+        sink.protocol(res::rsftpuploadnm);
+        lamp(FtpLamp::Error);
+    }
+}
+
 } // namespace
 
 ArchiveScan ScanDayFiles(const QStringList &files, const QString &minPowerText, const std::function<double()> &limit,
@@ -107,8 +157,14 @@ ArchiveScan ScanDayFiles(const QStringList &files, const QString &minPowerText, 
         sink.processEvents();
         const QStringList lines = suite::readTextLines(path);
         bool firstChangePending = true;
+        // Only a file that holds samples of a summarised day is archived:
+        // a wide filter finds the owner's page, notes and the like as well.
+        bool holdsDay = false;
         for (const QString &line : lines) {
-            if (fields.split(line) < kMinDataFields || fields[0] == u"INTERVAL")
+            // The fields up to E_DAY and the count that tells a data line
+            // are all a line is asked for; a line of millions of separators
+            // costs no more than a short one.
+            if (fields.split(line, kMinDataFields) < kMinDataFields || fields[0] == u"INTERVAL")
                 continue;
             try {
                 qint64 energy = suite::toInt64(fields[5].toString().remove(u'.'));
@@ -135,6 +191,7 @@ ArchiveScan ScanDayFiles(const QStringList &files, const QString &minPowerText, 
                     day.start(date.toString());
                     firstChangePending = false;
                 }
+                holdsDay = true;
                 if (energy > 0 && energy < offset)
                     offset = 0;
                 if (energy >= offset)
@@ -153,7 +210,8 @@ ArchiveScan ScanDayFiles(const QStringList &files, const QString &minPowerText, 
         }
         if (stop)
             break;
-        waiting.append(path);
+        if (holdsDay)
+            waiting.append(path);
     }
     return scan;
 }
@@ -176,12 +234,18 @@ ArchiveResult ArchiveDayFiles(const ArchiveConfig &config, DataModel &model, Ftp
     };
     const auto limit = [&] { return suite::fromQDateTime(sink.now()) - config.archivePeriodDays - 1; };
     sink.protocol(QStringLiteral("Archive up to ") + suite::formatDateTime(u"yyyy-mm-dd", limit()));
+    // An archive that stopped after it saved its summaries is completed
+    // first, so that its days are not summarised again. The server's names
+    // follow below with those of every file archived here, and the summary
+    // file goes up once more.
+    CompletePendingArchive(config.dataDirectory, sink);
     if (config.ftpAllowed)
         lamp(FtpLamp::Download);
 
     const QDir dir(config.dataDirectory);
     const QString summaryPath = dir.filePath(kDaysHistFileName);
     QStringList savedHist;
+    bool journalWritten = false;
     bool summarySaved = false;
     try {
         // Server names by their case-folded form: the server may spell a
@@ -193,7 +257,7 @@ ArchiveResult ArchiveDayFiles(const ArchiveConfig &config, DataModel &model, Ftp
                 serverNames.insert(name.toCaseFolded(), name);
         }
         QStringList localFiles = FindDayFiles(config.dataDirectory, config.fileFilter);
-        localFiles.removeIf([](const QString &path) { return isProgramFile(QFileInfo(path).fileName()); });
+        localFiles.removeIf([](const QString &path) { return isProgramFile(fileName(path)); });
         QStringList hist;
         if (QFileInfo(summaryPath).isFile())
             hist = suite::readTextLines(summaryPath);
@@ -205,36 +269,32 @@ ArchiveResult ArchiveDayFiles(const ArchiveConfig &config, DataModel &model, Ftp
         const ArchiveScan scan = ScanDayFiles(localFiles, config.minPowerText, limit, sink);
         result.summaries = scan.summaries;
         hist += scan.summaries;
-        // The summaries are kept before any file leaves the reading set: a
-        // failure here must not hide days that are summarised nowhere.
+        QStringList names;
+        for (const QString &path : scan.complete)
+            names.append(fileName(path));
+        // Saving the summaries is the moment the archive takes place; the
+        // renames it then owes are written down before, so that a run
+        // stopped after it (a kill, a power cut) is completed by the next
+        // one instead of leaving days both summarised and read.
+        if (!names.isEmpty()) {
+            WriteArchiveJournal(config.dataDirectory, {hist.size(), scan.summaries, names});
+            journalWritten = true;
+            ArchiveStepDone();
+        }
+        // Nothing leaves the reading set unless its summary is saved: a
+        // failed write ends the archive here.
         if (!hist.isEmpty()) {
             suite::writeTextLines(summaryPath, hist);
             summarySaved = true;
+            ArchiveStepDone();
         }
         model.DaysHist = hist;
 
-        // A server rename that failed in an earlier run is tried again: the
-        // local file is archived already (its day is summarised), only the
-        // server still lists the old name.
-        QSet<QString> archivedHere;
-        for (const QString &name : dir.entryList({kArchivedPrefix + u'*'}, QDir::Files | QDir::Hidden))
-            archivedHere.insert(name.toCaseFolded());
-        for (auto it = serverNames.cbegin(); it != serverNames.cend(); ++it) {
-            const QString &serverName = it.value();
-            if (!archivedHere.contains((kArchivedPrefix + serverName).toCaseFolded()))
-                continue;
-            try {
-                client.Rename(serverName, kArchivedPrefix + serverName);
-            } catch (const std::exception &) {
-                sink.protocol(QStringLiteral("FTP Rename ") + serverName + QStringLiteral(" not successful!"));
-            }
-        }
-
-        for (const QString &path : scan.complete) {
-            const QString name = QFileInfo(path).fileName();
-            const QString archivedName = QStringLiteral("arch_") + name;
+        renameArchivedOnServer(serverNames.values(), dir, client, sink);
+        for (const QString &name : std::as_const(names)) {
+            const QString archivedName = kArchivedPrefix + name;
             // QFile::rename never replaces an existing file.
-            if (!QFile::rename(path, dir.filePath(archivedName))) {
+            if (!QFile::rename(dir.filePath(name), dir.filePath(archivedName))) {
                 sink.protocol(QStringLiteral("Rename ") + name + QStringLiteral(" not successful!"));
                 continue;
             }
@@ -242,42 +302,67 @@ ArchiveResult ArchiveDayFiles(const ArchiveConfig &config, DataModel &model, Ftp
             const QString text = name + QStringLiteral(" --> ") + archivedName;
             sink.setStatus(2, text);
             sink.protocol(text);
+            ArchiveStepDone();
             // The server's copy follows only once the local file is renamed;
             // a server copy left with its name is fetched again and read.
             const QString serverName = serverNames.value(name.toCaseFolded());
-            if (serverName.isEmpty())
-                continue;
-            try {
-                client.Rename(serverName, QStringLiteral("arch_") + serverName);
-            } catch (const std::exception &) {
-                sink.protocol(QStringLiteral("FTP Rename ") + name + QStringLiteral(" not successful!"));
-            }
+            if (!serverName.isEmpty())
+                renameOnServer(client, serverName, name, sink);
         }
 
-        if (config.ftpAllowed && summarySaved) {
-            lamp(FtpLamp::Upload);
-            try {
-                client.Put(summaryPath, kDaysHistFileName);
-                sink.protocol(kDaysHistFileName + QStringLiteral(" uploaded"));
-            } catch (const std::exception &) {
-                sink.setStatus(2, res::rsftpuploadnm);
-                sink.protocol(res::rsftpuploadnm);
-                lamp(FtpLamp::Error);
-            }
+        if (config.ftpAllowed && summarySaved)
+            uploadSummary(client, summaryPath, sink, lamp);
+        // The journal goes only once the renames are on the disk: after a
+        // power cut it is there for every rename that did not last.
+        if (journalWritten) {
+            suite::syncRenamesIn(config.dataDirectory);
+            if (RemoveArchiveJournal(config.dataDirectory))
+                ArchiveStepDone();
         }
     } catch (const std::exception &e) {
-        const QString text = QStringLiteral("Exception during archive files: ") + suite::messageOf(e);
-        sink.setStatus(2, text);
-        sink.protocol(text);
+        ReportArchiveFailure(sink, suite::messageOf(e));
         if (config.ftpAllowed)
             lamp(FtpLamp::Error);
         result.failed = true;
         if (result.started && !summarySaved)
             model.DaysHist = savedHist;
+        // Without its summaries the archive did not take place: nothing is
+        // renamed, now or by the next run.
+        if (journalWritten && !summarySaved)
+            DropUnsavedArchiveJournal(config.dataDirectory);
     }
     if (config.ftpAllowed)
         DisconnectFTP(client, showStatus);
     return result;
+}
+
+void CompleteInterruptedArchive(const ArchiveConfig &config, FtpClient &client, ReportSink &sink,
+                                const ShowFtpStatus &showStatus)
+{
+    if (config.dataDirectory.isEmpty())
+        return;
+    if (!config.ftpAllowed) {
+        CompletePendingArchive(config.dataDirectory, sink);
+        return;
+    }
+    const auto lamp = [&](FtpLamp state) {
+        if (showStatus)
+            showStatus(state);
+    };
+    CompletePendingArchive(config.dataDirectory, sink, [&] {
+        lamp(FtpLamp::Download);
+        try {
+            ConnectFTPDatawarehouse(client, config.account);
+            const QDir dir(config.dataDirectory);
+            renameArchivedOnServer(FilterListedNames(client.ListNames(), config.fileFilter).accepted, dir, client,
+                                   sink);
+            uploadSummary(client, dir.filePath(kDaysHistFileName), sink, lamp);
+        } catch (const std::exception &e) {
+            ReportArchiveFailure(sink, suite::messageOf(e));
+            lamp(FtpLamp::Error);
+        }
+        DisconnectFTP(client, showStatus);
+    });
 }
 
 } // namespace lumora

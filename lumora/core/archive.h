@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archivejournal.h"
 #include "ftpclient.h"
 #include "ftpsession.h"
 #include "model.h"
@@ -49,16 +50,25 @@ struct ArchiveScan {
 ArchiveScan ScanDayFiles(const QStringList &files, const QString &minPowerText, const std::function<double()> &limit,
                          ReportSink &sink);
 
-// The whole archive: lists the server's day files (when FTP is allowed),
-// summarises the old days, saves "arch_days_hist.csv" (old lines followed by
-// the new ones; nothing is renamed unless it was saved), renames the complete
-// files locally and then, for those renamed, on the server, and uploads the
-// summary file. The summary file, a raw state and backups in the data
-// directory are never taken for day files. A server name whose archived copy
-// is already in the data directory (an earlier server rename failed) is
-// renamed on the server again. Failures are reported in the log and status
-// panel 2; it throws nothing.
+// The whole archive: completes an archive that stopped midway, lists the
+// server's day files (when FTP is allowed), summarises the old days, writes
+// the journal of the renames it owes, saves "arch_days_hist.csv" (old lines
+// followed by the new ones; nothing is renamed unless it was saved), renames
+// the complete files locally and then, for those renamed, on the server,
+// uploads the summary file and removes the journal. Only files that hold a
+// summarised day are renamed; archived files, the summary file, a raw state
+// and backups in the data directory are never taken for day files. A server
+// name whose archived copy is already in the data directory (an earlier
+// server rename failed or never ran) is renamed on the server again.
+// Failures are reported in the log and status panel 2; it throws nothing.
 ArchiveResult ArchiveDayFiles(const ArchiveConfig &config, DataModel &model, FtpClient &client, ReportSink &sink,
                               const ShowFtpStatus &showStatus);
+
+// What a reading run does first: completes an archive that stopped after it
+// saved its summaries (CompletePendingArchive), and with FTP allowed renames
+// the server's copies of the archived files and uploads the summary file, as
+// that archive would have. Without such an archive it does nothing at all.
+void CompleteInterruptedArchive(const ArchiveConfig &config, FtpClient &client, ReportSink &sink,
+                                const ShowFtpStatus &showStatus);
 
 } // namespace lumora

@@ -3,10 +3,12 @@
 #include "convert.h"
 #include "dayfile.h"
 #include "errors.h"
+#include "filemask.h"
 #include "ftplisting.h"
 #include "helpers.h"
 #include "model.h"
 #include "numfmt.h"
+#include "readingrun.h"
 #include "textfile.h"
 #include "texts.h"
 
@@ -141,10 +143,49 @@ QStringList BuildRestoredDayFile(const SampleList &rawData, const QString &day, 
     return lines;
 }
 
+QString DayFileOfDay(const RestoredDayConfig &config, const QString &day)
+{
+    const QString own = QFileInfo(RestoredDayFileName(config, day)).fileName();
+    const QString key = shortDayKey(day);
+    // The day of a day file: the part after the first "-" of its name, or,
+    // for an account name that holds a "-", what follows the front the
+    // restored file takes (the filter without its last character).
+    const QString front = own.chopped(6);
+    const auto ofDay = [&](const QString &name) {
+        const qsizetype dash = name.indexOf(u'-');
+        return (dash >= 0 && QStringView(name).mid(dash + 1, 6) == key) || name.startsWith(front, Qt::CaseInsensitive);
+    };
+    const QDir dir(config.dataDirectory);
+    for (const QString &path : FindDayFiles(config.dataDirectory, config.fileFilter)) {
+        const QString name = QFileInfo(path).fileName();
+        if (name != own && ofDay(name))
+            return path;
+    }
+    // An archived day is in the day summaries: it counts as well.
+    const FileMask mask(config.fileFilter);
+    if (!dir.exists() || mask.matchesAll())
+        return QString();
+    for (const QString &name : dir.entryList({kArchivedPrefix + u'*'}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString archived = name.mid(kArchivedPrefix.size());
+        if (mask.matches(archived) && ofDay(archived))
+            return dir.filePath(name);
+    }
+    return QString();
+}
+
 QString WriteRestoredDay(const SampleList &rawData, const QString &day, const RestoredDayConfig &config,
                          ReportSink &sink)
 {
     const QString path = RestoredDayFileName(config, day);
+    // A restored copy beside the day's own files would make the next
+    // reading pass count the day twice.
+    if (const QString present = DayFileOfDay(config, day); !present.isEmpty()) {
+        const QString text =
+            QString(res::rsnorestore).replace(QStringLiteral("%s"), day) + QFileInfo(present).fileName();
+        sink.setStatus(2, text);
+        sink.protocol(text);
+        return QString();
+    }
     suite::writeTextLines(path, BuildRestoredDayFile(rawData, day, config));
     const QString text = QFileInfo(path).fileName() + QStringLiteral(" wiederhergestellt");
     sink.setStatus(2, text);

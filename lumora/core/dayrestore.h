@@ -29,9 +29,19 @@ QString RestoredDayFileName(const RestoredDayConfig &config, const QString &day)
 // Throws ConversionError when a sample field cannot be written.
 QStringList BuildRestoredDayFile(const SampleList &rawData, const QString &day, const RestoredDayConfig &config);
 
+// A day file of the day (YYYY-MM-DD) in the data directory other than the
+// day's restored file: one the reading pass reads, or an archived one
+// ("arch_" + a name of the filter), whose name gives the day. Its full path,
+// or empty text when there is none.
+QString DayFileOfDay(const RestoredDayConfig &config, const QString &day);
+
 // Writes the restored day file (replacing one of the same name) and reports
 // "<name> wiederhergestellt" in status panel 2 and the protocol. Returns the
 // full path. Throws on failure; an older file of that name then stays.
+// A day that has a day file in the data directory (DayFileOfDay) is not
+// written: status panel 2 and the protocol read "Tag <day> nicht
+// wiederhergestellt, Tagesdatei vorhanden: <file name>", and the result is
+// empty text.
 QString WriteRestoredDay(const SampleList &rawData, const QString &day, const RestoredDayConfig &config,
                          ReportSink &sink);
 

@@ -25,6 +25,17 @@ private:
     QStringList m_masks;
 };
 
+// The prefix the archive gives the day files it has summarised.
+inline const QString kArchivedPrefix = QStringLiteral("arch_");
+
+// A name the archive gave a file (or its summary file): never a day file to
+// read, fetch or archive, whatever the filter. Compared without regard to
+// case, as the masks are.
+inline bool IsArchivedName(QStringView name)
+{
+    return name.startsWith(kArchivedPrefix, Qt::CaseInsensitive);
+}
+
 // One mask against one name ("*" and "?", case-insensitive).
 bool matchesWildcard(QStringView mask, QStringView name);
 

@@ -1,6 +1,8 @@
 #include "ftpclient.h"
 
+#include "filewriter.h"
 #include "ftplisting.h"
+#include "textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,10 +19,6 @@
 namespace lumora {
 
 namespace {
-
-// Partial downloads wait in this hidden sub-folder of the target's folder: no
-// file-name filter of the data directory can see them there.
-const QString kPartFolder = QStringLiteral(".lumora-download");
 
 void initCurlOnce()
 {
@@ -202,8 +200,13 @@ struct FtpClient::Impl {
     {
         const CURLcode code = curl_easy_perform(curl);
         freeQuote();
-        if (code != CURLE_OK)
-            throw FtpError(failure(code));
+        if (code == CURLE_OK)
+            return;
+        const QString why = failure(code);
+        // 550 and 553 refuse the name, not the session.
+        if (why.startsWith(QStringLiteral("550")) || why.startsWith(QStringLiteral("553")))
+            throw FtpNameRefused(why);
+        throw FtpError(why);
     }
 
     // A request that only walks to the folder and runs the given commands.
@@ -216,11 +219,42 @@ struct FtpClient::Impl {
         perform();
     }
 
+    // A file being fetched, and the writer's complaint when a piece could
+    // not be written (no exception may cross the library).
+    struct Download {
+        suite::PendingFile *file = nullptr;
+        QString error;
+    };
+
     static size_t writeToFile(char *data, size_t size, size_t count, void *user)
     {
-        auto *file = static_cast<QFile *>(user);
-        const qint64 n = static_cast<qint64>(size * count);
-        return file->write(data, n) == n ? size * count : 0;
+        auto *download = static_cast<Download *>(user);
+        try {
+            download->file->write(data, static_cast<qsizetype>(size * count));
+        } catch (const suite::Error &e) {
+            download->error = e.message();
+            return 0;
+        }
+        return size * count;
+    }
+
+    // Fetches into the file, which is then complete on the disk (synced and
+    // its size checked) but not yet in place. The writer's own failure wins
+    // over the library's report of it.
+    void fetchInto(suite::PendingFile &file)
+    {
+        Download download;
+        download.file = &file;
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::writeToFile);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+        try {
+            perform();
+        } catch (const FtpError &) {
+            if (!download.error.isEmpty())
+                throw FtpError(download.error);
+            throw;
+        }
+        file.finish();
     }
 
     static size_t writeToBuffer(char *data, size_t size, size_t count, void *user)
@@ -252,6 +286,12 @@ FtpClient::~FtpClient()
 bool FtpClient::isSafeName(const QString &name)
 {
     return IsPlainFileName(name);
+}
+
+void FtpClient::requireSafeName(const QString &name)
+{
+    if (!isSafeName(name))
+        throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(name.toUtf8())));
 }
 
 void FtpClient::Connect()
@@ -359,88 +399,89 @@ bool FtpClient::CanResume()
 
 void FtpClient::Get(const QString &remoteName, const QString &localPath, bool resume)
 {
-    if (!isSafeName(remoteName))
-        throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(remoteName.toUtf8())));
+    requireSafeName(remoteName);
     const QFileInfo target(localPath);
     if (target.exists() && !resume)
         throw FtpError(QStringLiteral("Destination file already exists: %1").arg(localPath));
 
-    d->prepare(d->url(remoteName));
     if (target.exists()) {
-        // Resuming continues the file in place: the part fetched before stays.
-        QFile file(localPath);
-        if (!file.open(QIODevice::Append))
-            throw FtpError(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
-        curl_easy_setopt(d->curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(file.size()));
-        curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::writeToFile);
-        curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &file);
-        d->perform();
-        if (!file.flush())
-            throw FtpError(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
+        // Resuming continues the file from its present length: the part
+        // fetched before is kept, and the whole takes the file's place only
+        // when complete.
+        try {
+            const QByteArray before = suite::readFileBytes(localPath);
+            suite::PendingFile file(localPath);
+            file.write(before);
+            d->prepare(d->url(remoteName));
+            curl_easy_setopt(d->curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(before.size()));
+            d->fetchInto(file);
+            file.putInPlace();
+        } catch (const FtpError &) {
+            throw;
+        } catch (const suite::Error &e) {
+            throw FtpError(e.message());
+        }
         return;
     }
 
     fetchWhole(remoteName, localPath, false);
 }
 
-void FtpClient::GetReplacing(const QString &remoteName, const QString &localPath)
+FtpClient::Replacement FtpClient::GetReplacing(const QString &remoteName, const QString &localPath)
 {
-    if (!isSafeName(remoteName))
-        throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(remoteName.toUtf8())));
-    fetchWhole(remoteName, localPath, true);
+    requireSafeName(remoteName);
+    return fetchWhole(remoteName, localPath, true);
 }
 
-void FtpClient::fetchWhole(const QString &remoteName, const QString &localPath, bool replace)
+qint64 FtpClient::RemoteSize(const QString &remoteName)
 {
-    const QFileInfo target(localPath);
+    requireSafeName(remoteName);
+    // Without a body the library asks SIZE (in binary mode, where servers
+    // give the size a transfer will have) and transfers nothing.
     d->prepare(d->url(remoteName));
-    QDir dir = target.absoluteDir();
+    curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
+    d->perform();
+    curl_off_t size = -1;
+    if (curl_easy_getinfo(d->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK)
+        return -1;
+    return size < 0 ? -1 : static_cast<qint64>(size);
+}
+
+FtpClient::Replacement FtpClient::fetchWhole(const QString &remoteName, const QString &localPath, bool replace)
+{
+    Replacement result;
+    const QDir dir = QFileInfo(localPath).absoluteDir();
     if (!dir.exists())
         throw FtpError(QStringLiteral("Folder does not exist: %1").arg(dir.path()));
-    if (!dir.exists(kPartFolder) && !dir.mkdir(kPartFolder))
-        throw FtpError(QStringLiteral("Cannot create folder %1").arg(dir.filePath(kPartFolder)));
-    const QString partPath = dir.filePath(kPartFolder + u'/' + target.fileName());
-    QFile part(partPath);
-    const auto cleanUp = [&] {
-        part.close();
-        part.remove();
-        dir.rmdir(kPartFolder); // only when no other partial file waits there
-    };
-    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString why = part.errorString();
-        cleanUp();
-        throw FtpError(QStringLiteral("Cannot write %1: %2").arg(partPath, why));
-    }
-    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::writeToFile);
-    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &part);
     try {
-        d->perform();
-    } catch (...) {
-        cleanUp();
+        // The writer's temporary beside the target: no day-file mask takes
+        // it, and one that a kill leaves behind goes at the next start. It
+        // takes its name by a rename (Get has made sure there was no file of
+        // that name): the writer's way of never replacing needs hard links,
+        // which a data directory on a FAT stick does not have.
+        suite::PendingFile file(localPath);
+        d->prepare(d->url(remoteName));
+        d->fetchInto(file);
+        result.remoteSize = file.written();
+        if (replace) {
+            const QFileInfo local(localPath);
+            result.localSize = local.exists() ? local.size() : 0;
+            if (result.remoteSize < result.localSize)
+                return result; // the temporary goes with the file
+        }
+        file.putInPlace();
+    } catch (const FtpError &) {
         throw;
+    } catch (const suite::Error &e) {
+        throw FtpError(e.message());
     }
-    if (!part.flush()) {
-        const QString why = part.errorString();
-        cleanUp();
-        throw FtpError(QStringLiteral("Cannot write %1: %2").arg(partPath, why));
-    }
-    part.close();
-    // QFile::rename never replaces a file; rename(2) does so in one step, so
-    // the local copy is either the old one or the complete new one.
-    const bool moved =
-        replace ? ::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(localPath).constData()) == 0
-                : QFile::rename(partPath, localPath);
-    if (!moved) {
-        cleanUp();
-        throw FtpError(QStringLiteral("Cannot create %1").arg(localPath));
-    }
-    dir.rmdir(kPartFolder);
+    result.replaced = true;
+    return result;
 }
 
 void FtpClient::Put(const QString &localPath, const QString &remoteName)
 {
-    if (!isSafeName(remoteName))
-        throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(remoteName.toUtf8())));
+    requireSafeName(remoteName);
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
         throw FtpError(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
@@ -454,10 +495,8 @@ void FtpClient::Put(const QString &localPath, const QString &remoteName)
 
 void FtpClient::Rename(const QString &fromName, const QString &toName)
 {
-    for (const QString &name : {fromName, toName}) {
-        if (!isSafeName(name))
-            throw FtpError(QStringLiteral("Unsafe file name \"%1\".").arg(printable(name.toUtf8())));
-    }
+    requireSafeName(fromName);
+    requireSafeName(toName);
     d->command({QStringLiteral("RNFR ") + fromName, QStringLiteral("RNTO ") + toName});
 }
 

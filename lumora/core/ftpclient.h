@@ -18,6 +18,14 @@ public:
     using Error::Error;
 };
 
+// The server refused the one name of the request (550 or 553: no such file,
+// not a file but a folder, no access, a name it does not allow) while the
+// connection itself goes on working: the caller may go on with other names.
+class FtpNameRefused : public FtpError {
+public:
+    using FtpError::FtpError;
+};
+
 // The window's one FTP client. It serves one operation at a time over one
 // control connection: Connect() logs in, the following calls reuse that
 // connection, Disconnect() closes it. Every call blocks, bounded by the read
@@ -67,15 +75,26 @@ public:
     QStringList ListNames();
     // Whether the server accepts REST (asked once per connection).
     bool CanResume();
+    // The size of a file of the current folder in bytes as the server gives
+    // it (SIZE), or -1 when the server does not tell.
+    qint64 RemoteSize(const QString &remoteName);
     // Fetches a file of the current folder. Without resume an existing local
     // file is an error; with resume it is continued from its present length.
-    // A new file is written under a temporary name and gets its own name only
-    // when complete.
+    // Either way the file is written through the suite's writer: under a
+    // temporary name, synced and checked, and it gets its name (or takes the
+    // place of the shorter file) only when complete.
     void Get(const QString &remoteName, const QString &localPath, bool resume);
-    // Fetches a file whole under a temporary name and then puts it in place of
-    // the local file of that path (or creates it). A failed fetch leaves the
-    // local file as it was.
-    void GetReplacing(const QString &remoteName, const QString &localPath);
+    // Fetches a file whole under a temporary name and puts it in place of the
+    // local file of that path (or creates it), but only when it is at least
+    // as long as the local file: a server's copy that is shorter (rewritten,
+    // cut, emptied) never costs the lines the local copy holds. A failed
+    // fetch leaves the local file as it was.
+    struct Replacement {
+        bool replaced = false;
+        qint64 localSize = 0;  // the local file before, 0 when there was none
+        qint64 remoteSize = 0; // the copy fetched
+    };
+    Replacement GetReplacing(const QString &remoteName, const QString &localPath);
     // Stores a local file under remoteName in the current folder.
     void Put(const QString &localPath, const QString &remoteName);
     void Rename(const QString &fromName, const QString &toName);
@@ -84,7 +103,8 @@ public:
     static bool isSafeName(const QString &name);
 
 private:
-    void fetchWhole(const QString &remoteName, const QString &localPath, bool replace);
+    static void requireSafeName(const QString &name);
+    Replacement fetchWhole(const QString &remoteName, const QString &localPath, bool replace);
 
     struct Impl;
     std::unique_ptr<Impl> d;

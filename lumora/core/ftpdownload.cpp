@@ -7,6 +7,8 @@
 #include "texts.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -78,8 +80,8 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
             QStringList localPaths = FindDayFiles(config.localDirectory, config.fileFilter);
             // An SMA Spot inverter keeps writing into its newest day file: that
             // one is fetched again whole on every run and replaces the local
-            // copy once complete (the server may not resume, or may hold a
-            // shorter file after it replaced its own).
+            // copy once complete (the server may not resume), unless the
+            // server's copy is shorter than the local one.
             QString newest;
             if (config.inverterType == TypeSMASpot && !localPaths.isEmpty())
                 newest = localPaths.takeLast();
@@ -89,9 +91,9 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
                     sink.protocol(path);
                 sink.protocol(QString());
             }
-            QSet<QString> present;
+            QHash<QString, QString> present; // case-folded path -> the local path
             for (const QString &path : localPaths)
-                present.insert(path.toCaseFolded());
+                present.insert(path.toCaseFolded(), path);
             const QDir directory(config.localDirectory);
             // A day archived here while the server kept its old name: fetching
             // it again would count the day twice.
@@ -99,30 +101,64 @@ FtpDownloadResult DownloadMissingFiles(const FtpDownloadConfig &config, FtpClien
             for (const QString &name : directory.entryList({kArchivedPrefix + u'*'}, QDir::Files | QDir::Hidden))
                 archived.insert(name.toCaseFolded());
 
+            const auto reportDownloaded = [&](const QString &name) {
+                result.downloaded.append(name);
+                const QString text = QString(res::rsdownldd).replace(QStringLiteral("%s"), name);
+                sink.setStatus(2, text);
+                sink.protocol(text);
+            };
+            // A copy fetched whole in place of the local one.
+            const auto replaceLocal = [&](const QString &name, const QString &localPath) {
+                const FtpClient::Replacement r = client.GetReplacing(name, localPath);
+                if (r.replaced) {
+                    if (r.remoteSize > 0)
+                        reportDownloaded(name);
+                } else {
+                    sink.protocol(QStringLiteral("%1 kept: the server's copy (%2 bytes) is shorter than the local "
+                                                 "one (%3 bytes)")
+                                      .arg(name)
+                                      .arg(r.remoteSize)
+                                      .arg(r.localSize));
+                }
+            };
+            // The server refused the name (a folder, a file gone or not
+            // readable): the later names are still fetched.
+            const auto reportRefused = [&](const QString &name, const std::exception &e) {
+                sink.protocol(QStringLiteral("Skipped file \"%1\" on the server: %2").arg(name, suite::messageOf(e)));
+            };
+
             for (const QString &name : remoteNames) {
                 // Built as the search builds its paths, so that both compare.
                 target = directory.absoluteFilePath(name);
                 sink.processEvents();
-                if (present.contains(target.toCaseFolded())
-                    || archived.contains((kArchivedPrefix + name).toCaseFolded()))
+                if (archived.contains((kArchivedPrefix + name).toCaseFolded()))
                     continue;
                 if (!newest.isEmpty() && target.toCaseFolded() == newest.toCaseFolded()) {
                     // A failure of this one file must not keep the later ones
                     // from being fetched.
                     try {
-                        client.GetReplacing(name, newest);
+                        replaceLocal(name, newest);
+                    } catch (const FtpNameRefused &e) {
+                        reportRefused(name, e);
                     } catch (const std::exception &e) {
                         reportGetFailure(e, target);
-                        continue;
                     }
-                } else {
-                    const bool resume = client.CanResume();
-                    client.Get(name, target, resume);
+                    continue;
                 }
-                result.downloaded.append(name);
-                const QString text = QString(res::rsdownldd).replace(QStringLiteral("%s"), name);
-                sink.setStatus(2, text);
-                sink.protocol(text);
+                try {
+                    const auto local = present.constFind(target.toCaseFolded());
+                    if (local == present.cend()) {
+                        client.Get(name, target, client.CanResume());
+                        reportDownloaded(name);
+                    } else if (QFileInfo(*local).size() == 0 && client.RemoteSize(name) != 0) {
+                        // A day file left empty (by a power cut after an
+                        // unsynced download, say) is fetched again when the
+                        // server holds more; a day without samples stays.
+                        replaceLocal(name, *local);
+                    }
+                } catch (const FtpNameRefused &e) {
+                    reportRefused(name, e);
+                }
             }
         }
         sink.protocol(QStringLiteral("FTP download done at   : ") + clock());

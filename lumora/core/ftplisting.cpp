@@ -63,7 +63,9 @@ ListedNames FilterListedNames(const QStringList &names, const QString &fileFilte
     if (mask.matchesAll())
         return listed;
     for (const QString &name : names) {
-        if (!mask.matches(name))
+        // Archived files are never fetched nor archived again, whatever the
+        // filter: a fetch would continue the local copy of the same name.
+        if (!mask.matches(name) || IsArchivedName(name))
             continue;
         if (!IsPlainFileName(name)) {
             listed.skipped.append(QStringLiteral("Skipped file name from server: \"%1\"").arg(shown(name)));

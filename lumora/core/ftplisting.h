@@ -16,8 +16,8 @@ struct ListedNames {
 };
 
 // The names that match the file filter (the shared mask matcher) and pass the
-// name check. An empty filter accepts nothing, as the local search finds
-// nothing with it.
+// name check; archived names (IsArchivedName) never. An empty filter accepts
+// nothing, as the local search finds nothing with it.
 ListedNames FilterListedNames(const QStringList &names, const QString &fileFilter);
 
 // Whether a name from outside can stand as one file name in our folder: not

@@ -167,9 +167,29 @@ QStringList HTMLYieldTable(const YieldTableInput &in)
     };
 }
 
+QString YieldTableMisfit(qsizetype pageLines, int first)
+{
+    const qsizetype needed = qsizetype(first) + kYieldTableLines + kLinesAfterYieldTable;
+    if (first >= 0 && pageLines >= needed)
+        return QString();
+    if (first < 0 || first >= pageLines)
+        return QStringLiteral("line %1 is beyond the end of the page (%2 lines)").arg(first).arg(pageLines);
+    return QStringLiteral("the page has %1 lines; the table from line %2 needs %3 (%4 for the table, %5 after it)")
+        .arg(pageLines)
+        .arg(first)
+        .arg(needed)
+        .arg(kYieldTableLines)
+        .arg(kLinesAfterYieldTable);
+}
+
+QString YieldTableNotWritten(const QString &htmlPath, const QString &reason)
+{
+    return QStringLiteral("HTML table not written to ") + htmlPath + QStringLiteral(": ") + reason;
+}
+
 bool InsertYieldTable(QList<QByteArray> &page, int first, const QStringList &table)
 {
-    if (first < 0 || page.size() <= qsizetype(first) + kYieldTableLines + kLinesAfterYieldTable - 1)
+    if (!YieldTableMisfit(page.size(), first).isEmpty())
         return false;
     for (int i = 0; i < kYieldTableLines && i < table.size(); ++i)
         page[first + i] = table[i].toUtf8();

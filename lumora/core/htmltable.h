@@ -45,4 +45,13 @@ QString ChartImagePath(const QString &htmlPath, int number);
 // their bytes. Returns false and leaves the page alone when it is too short.
 bool InsertYieldTable(QList<QByteArray> &page, int first, const QStringList &table);
 
+// Why the table does not fit a page of pageLines lines from line first on
+// (counted from 0): the line is beyond the page's end, or too few lines
+// follow it. Empty when it fits.
+QString YieldTableMisfit(qsizetype pageLines, int first);
+
+// The protocol line of a page that is left without its table, naming the
+// page and the reason.
+QString YieldTableNotWritten(const QString &htmlPath, const QString &reason);
+
 } // namespace lumora

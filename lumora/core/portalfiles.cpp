@@ -9,6 +9,7 @@
 #include "numfmt.h"
 #include "textfile.h"
 #include "texts.h"
+#include "webupload.h"
 
 #include <QFileInfo>
 
@@ -198,10 +199,11 @@ QStringList WritePortalBaseVars(const PortalFilesConfig &config, const PortalPla
     if (!config.writeFiles || config.htmlPath.isEmpty())
         return {};
     // An existing file is the owner's: the portal keeps its constants until
-    // the owner deletes it.
+    // the owner deletes it. It goes up again until an upload of its present
+    // content succeeded.
     const QString path = PublishFolder(config.htmlPath) + kPortalBaseVarsFile;
     if (QFileInfo::exists(path))
-        return {};
+        return UploadPending(path) ? QStringList{path} : QStringList{};
     if (!WritePublishedFile(path, PortalBaseVars(plant), sink))
         return {};
     return {path};

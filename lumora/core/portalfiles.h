@@ -69,8 +69,10 @@ struct PortalFilesConfig {
     bool sendAll = false;    // option "sendall"
 };
 
-// Writes "base_vars.js" unless it exists already. Returns the paths written
-// (for the upload list).
+// Writes "base_vars.js" unless it exists already. Returns the paths for the
+// upload list: the file when it was written now, or when it exists and no
+// upload of its present content is remembered (UploadPending). A file whose
+// write failed is not returned.
 QStringList WritePortalBaseVars(const PortalFilesConfig &config, const PortalPlant &plant, ReportSink &sink);
 
 // Writes "months.js", "days_hist.js" and, when today has samples,

@@ -1,5 +1,6 @@
 #include "readingrun.h"
 
+#include "archivejournal.h"
 #include "filemask.h"
 #include "textfile.h"
 #include "texts.h"
@@ -113,17 +114,28 @@ QStringList FindDayFiles(const QString &directory, const QString &filter)
         entries.next();
         names.append(entries.fileName());
     }
-    QSet<QString> folded;
-    folded.reserve(names.size());
-    for (const QString &name : std::as_const(names))
-        folded.insert(name.toCaseFolded());
+    // Archived files are never day files, whatever the filter: their days
+    // are in the summaries. Only their names are folded, for the test below.
+    QSet<QString> archived;
+    for (const QString &name : std::as_const(names)) {
+        if (IsArchivedName(name))
+            archived.insert(name.toCaseFolded());
+    }
     std::vector<SortName> selected;
     for (const QString &name : std::as_const(names)) {
+        if (IsArchivedName(name) || !mask.matches(name))
+            continue;
         // A day file whose archived copy stands beside it was fetched again
         // from a server that still lists it under its old name: its day is
         // summarised already and must not count twice.
-        if (mask.matches(name) && !folded.contains((kArchivedPrefix + name).toCaseFolded()))
-            selected.push_back(SortName(name));
+        if (!archived.isEmpty() && archived.contains((kArchivedPrefix + name).toCaseFolded()))
+            continue;
+        // A temporary of a write that a kill or a power cut interrupted
+        // holds no day of its own, whatever the filter; nor does the
+        // archive's journal.
+        if (suite::isOwnTemporary(name) || name == kArchiveJournalName)
+            continue;
+        selected.push_back(SortName(name));
     }
     // The paths share the directory's part, so the names sort as the paths
     // would: without regard to case, names equal but for case in plain order.
@@ -147,6 +159,9 @@ ReadingRunResult RunReadingPass(const ReadingRunConfig &config, DataModel &model
 {
     ReadingRunResult result;
 
+    // Days summarised by an archive that stopped before it renamed their
+    // files would be read twice: the renames are completed first.
+    CompletePendingArchive(config.directory, sink);
     const QStringList found = FindDayFiles(config.directory, config.filter);
     if (found.isEmpty()) {
         const QString message = NothingFoundMessage();

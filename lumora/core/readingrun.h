@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filemask.h"
 #include "model.h"
 #include "readers.h"
 #include "reportsink.h"
@@ -12,14 +13,13 @@ namespace lumora {
 // Full paths of the files (no subdirectories) of a directory whose names
 // match the filter (FileMask), in the reading order: sorted without regard to case by
 // full path, which puts the day files of one account in date order. An empty
-// or missing directory and an empty filter find nothing. A file N beside its
+// or missing directory and an empty filter find nothing. Archived names
+// ("arch_" ..., IsArchivedName) are never found, and a file N beside its
 // archived copy "arch_" + N is left out: its day is in the summaries.
 QStringList FindDayFiles(const QString &directory, const QString &filter);
 
 // Name of the day-summary file of archived days in the data directory.
 inline const QString kDaysHistFileName = QStringLiteral("arch_days_hist.csv");
-// The prefix the archive gives the day files it has summarised.
-inline const QString kArchivedPrefix = QStringLiteral("arch_");
 
 struct ReadingRunConfig {
     QString directory;    // local data directory
@@ -41,7 +41,9 @@ struct ReadingRunResult {
     QStringList filesRead; // the files handed to the reader
 };
 
-// One reading pass over the model's lists (all but DayIndex): finds the day
+// One reading pass over the model's lists (all but DayIndex): completes the
+// renames of an archive that stopped after it saved its summaries
+// (CompletePendingArchive, without the server's part), finds the day
 // files, decides by the continuation test which of them are new (a list that
 // does not continue the previous pass's list means a fresh start: samples
 // and day summaries are dropped, the summaries reloaded from

@@ -47,11 +47,14 @@ enum DataField : qsizetype {
 // A data line has more fields than this; shorter lines in the data block are
 // skipped.
 constexpr qsizetype kDataFieldsAbove = 30;
-// The definition line has more fields than this; the blank in
-// "Inverter Type" puts the type at field 3 and the serial at field 4.
-constexpr qsizetype kDefinitionFieldsAbove = 4;
-constexpr qsizetype kDefinitionType = 3;
-constexpr qsizetype kDefinitionSerial = 4;
+// The definition line, split at ";" only, has more fields than this: the
+// serial, "Inverter Type", the type and a fourth field (the serial again in
+// the files this suite writes, the plant's name in the server's). Types and
+// plant names hold blanks ("TLX Pro 10k", "Inverter Group"), so a blank must
+// not end a field here.
+constexpr qsizetype kDefinitionFieldsAbove = 3;
+constexpr qsizetype kDefinitionSerial = 0;
+constexpr qsizetype kDefinitionType = 2;
 // The first E_DAY of a later day becomes the day-start offset only when its
 // file is longer than this (a file of a few lines is a fragment, not a day).
 constexpr qsizetype kOffsetMinLines = 10;
@@ -167,7 +170,8 @@ struct CarriedState {
 class TlxProReader {
 public:
     TlxProReader(SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
-        : m_rawData(rawData), m_sink(sink), m_options(options), m_splitter(QLatin1Char(';'), suite::SplitRule::Loose)
+        : m_rawData(rawData), m_sink(sink), m_options(options), m_splitter(QLatin1Char(';'), suite::SplitRule::Loose),
+          m_definition(QLatin1Char(';'), suite::SplitRule::Strict)
     {
     }
 
@@ -188,6 +192,9 @@ public:
         suite::readFileBytes(path, m_bytes);
         suite::decodeText(m_bytes, m_text);
         m_longFile = suite::countLines(m_text, kOffsetMinLines + 1) > kOffsetMinLines;
+        const qsizetype samplesBefore = m_rawData.size();
+        // Data lines met while no data block is open: not read.
+        qsizetype strayDataLines = 0;
         suite::LineReader lines(m_text);
         for (QStringView line; lines.next(line);) {
             // Only marker lines start with "["; the test spares the string
@@ -201,17 +208,29 @@ public:
                 m_state.inData = false;
                 break;
             }
-            if (m_state.inDefinition && m_splitter.split(line, readsupport::kFieldsRead) > kDefinitionFieldsAbove) {
-                m_sink.setStatus(0, m_splitter[kDefinitionType].toString());
-                m_sink.setStatus(1, m_splitter[kDefinitionSerial].toString());
+            if (m_state.inDefinition && m_definition.split(line, readsupport::kFieldsRead) > kDefinitionFieldsAbove) {
+                m_sink.setStatus(0, m_definition[kDefinitionType].toString());
+                m_sink.setStatus(1, m_definition[kDefinitionSerial].toString());
             }
-            if (m_state.inData && m_splitter.split(line, readsupport::kFieldsRead) > kDataFieldsAbove
-                && m_splitter[fInterval] != u"INTERVAL") {
-                try {
-                    dataLine(line);
-                } catch (const suite::Error &e) {
-                    throw suite::ConversionError(readsupport::lineFormatError(path, lines.lineNumber(), e.message()));
+            if (m_state.inData) {
+                if (m_splitter.split(line, readsupport::kFieldsRead) > kDataFieldsAbove
+                    && m_splitter[fInterval] != u"INTERVAL") {
+                    try {
+                        dataLine(line);
+                    } catch (const suite::Error &e) {
+                        throw suite::ConversionError(
+                            readsupport::lineFormatError(path, lines.lineNumber(), e.message()));
+                    }
                 }
+            } else if (!marker && m_splitter.split(line, readsupport::kFieldsRead) > kDataFieldsAbove) {
+                // Some of the server's files lack "[wr]": their column line
+                // follows "[wr_def_end]" directly and opens the data block.
+                // The archive takes the lines after it as that day's data
+                // too, so the reader must not lose them.
+                if (m_splitter[fInterval] == u"INTERVAL")
+                    m_state.inData = true;
+                else
+                    ++strayDataLines;
             }
             // The markers are tested after the content rules, so a marker is
             // never taken as content of the block it opens.
@@ -220,6 +239,11 @@ public:
             else if (marker && line == suite::dayfile::kDefStart)
                 m_state.inDefinition = true;
         }
+        // A day that vanishes from every view must not do so in silence.
+        if (strayDataLines > 0 && m_rawData.size() == samplesBefore)
+            m_sink.reportError(QStringLiteral("File ") + path
+                               + QStringLiteral(" gives no sample: its data lines stand outside a data block (no "
+                                                "\"[wr]\" or column line before them)"));
     }
 
 private:
@@ -302,6 +326,7 @@ private:
     ReportSink &m_sink;
     const ReaderOptions &m_options;
     suite::FieldSplitter m_splitter;
+    suite::FieldSplitter m_definition;
     SampleBuilder m_sample;
     QByteArray m_bytes;
     QString m_text;

@@ -1,16 +1,15 @@
 #include "settingskeys.h"
 
+#include "errors.h"
+#include "filewriter.h"
 #include "secretbox.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryFile>
 
 #include <climits>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace lumora {
 
@@ -129,18 +128,17 @@ QString newKeyString()
 }
 
 // Writes the key file only if there is none: a key, once used, must never be
-// replaced, or the values sealed under it are lost. The key is written to a
-// private temporary file and linked to its name, which fails instead of
-// overwriting when another start made the file in between.
+// replaced, or the values sealed under it are lost. Another start that made
+// the file in between keeps its own.
 void createKeyFile(const QString &path, const QString &keyString)
 {
-    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
-    if (!temp.open() || ::fchmod(temp.handle(), S_IRUSR | S_IWUSR) != 0)
-        return;
-    const QByteArray bytes = keyString.toUtf8() + '\n';
-    if (temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0)
-        return;
-    ::link(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData());
+    suite::WriteOptions options;
+    options.permissions = S_IRUSR | S_IWUSR;
+    options.replaceExisting = false;
+    try {
+        suite::writeFileBytes(path, keyString.toUtf8() + '\n', options);
+    } catch (const suite::FileError &) {
+    }
 }
 
 } // namespace

@@ -206,6 +206,7 @@ inline const QString rsmonatsaw = QStringLiteral("Monatsübersicht");
 inline const QString rsmonertge = QStringLiteral("Monatserträge für ");
 inline const QString rsmonertr = QStringLiteral("Monatesertrag");
 inline const QString rsname = QStringLiteral("Name");
+inline const QString rsnorestore = QStringLiteral("Tag %s nicht wiederhergestellt, Tagesdatei vorhanden: ");
 inline const QString rsnormiert = QStringLiteral("normiert");
 inline const QString rsnotfound = QStringLiteral("%s nicht gefunden!");
 inline const QString rsoptionen = QStringLiteral("Programmoptionen");

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QUrl>
@@ -236,6 +237,11 @@ void TForm1::restoreSession()
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (state == kMinimized)
         setWindowState(windowState() | Qt::WindowMinimized);
+    // Temporaries of writes that a kill or a power cut cut short: of the
+    // settings file in the home folder, and in the archive folder.
+    const QFileInfo settings(m_store.fileName());
+    suite::removeOwnTemporaries(settings.absolutePath(), settings.fileName());
+    removeArchiveLeftovers(ui->deArchDir->text());
 }
 
 void TForm1::saveSession()

@@ -179,6 +179,13 @@ ArchiveRunResult runArchive(const ArchiveRunConfig &config, ArchiveReport &repor
     return ArchiveRun(config, report).run();
 }
 
+QStringList removeArchiveLeftovers(const QString &dataDir)
+{
+    if (dataDir.trimmed().isEmpty())
+        return {};
+    return suite::removeOwnTemporaries(withTrailingDelimiter(dataDir) + kArchiveFolder);
+}
+
 void runMaskTest(const QString &dataDir, const QString &mask, ArchiveReport &report)
 {
     if (!dataDir.isEmpty() && !mask.isEmpty() && QFileInfo(dataDir).isDir()) {

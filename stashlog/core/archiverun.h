@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The monthly archive run: the day files of every finished month of the data
 // directory are merged into one file "arc/Stashlog_YYYYMM.csv" in the day-file
@@ -39,6 +40,10 @@ void AddArchiveHeader(QList<QByteArray> &out, const QString &monthKey);
 // The run of the archive button. Errors of reading or writing end the run
 // with a protocol line; the month files written before stay.
 ArchiveRunResult runArchive(const ArchiveRunConfig &config, ArchiveReport &report);
+
+// Removes from the data directory's archive folder the temporaries that a
+// run cut short by a kill or a power cut left there. Returns their names.
+QStringList removeArchiveLeftovers(const QString &dataDir);
 
 // The mask test: how many day files the data directory and mask find.
 void runMaskTest(const QString &dataDir, const QString &mask, ArchiveReport &report);

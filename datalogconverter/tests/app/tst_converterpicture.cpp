@@ -27,7 +27,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
         QDir().mkpath(folder);
-        const QImage picture = w.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        const QImage picture = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("datalogconverter.png"))));
     }
 };

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "fullfilesystem.h"
 #include "textfile.h"
 
 #include <QComboBox>
@@ -123,6 +124,7 @@ private Q_SLOTS:
     void chosenDayIsSavedWhereTheDialogSays();
     void typingConvertsAtEachChange();
     void failedWriteIsReported();
+    void fullDiskIsReportedAndKeepsTheDayFiles();
     void infoOpensHelpTextBesideProgram();
     void closeButtonClosesWindow();
 };
@@ -461,6 +463,36 @@ void TestConverterWindow::failedWriteIsReported()
     QCOMPARE(suite::readFileBytes(dir.filePath(QStringLiteral("account-240307000000"))),
              suite::readFileBytes(dataPath(QStringLiteral("standard/account-240307000000"))));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("account-240306000000"))).isDir());
+}
+
+// On a full disk no day file is reported as saved, and one written before
+// keeps its content; a day saved through the dialog likewise.
+void TestConverterWindow::fullDiskIsReportedAndKeepsTheDayFiles()
+{
+    suite::test::FullFileSystem disk;
+    if (!disk.available())
+        QSKIP(qPrintable(disk.whyUnavailable()));
+    const QString datalog = disk.filePath(QStringLiteral("datalog.csv"));
+    QVERIFY(QFile::copy(dataPath(QStringLiteral("standard/datalog.csv")), datalog));
+    const QString earlier = disk.filePath(QStringLiteral("account-240306000000"));
+    suite::writeTextLines(earlier, {QStringLiteral("an earlier conversion")});
+    Driven d;
+    d.load(datalog);
+    disk.fill();
+
+    button(d.w, "btnConvert")->click();
+    QCOMPARE(memoLines(d.w).filter(QStringLiteral("Not saved: ")).size(), 3);
+    QCOMPARE(suite::readTextLines(earlier), QStringList{QStringLiteral("an earlier conversion")});
+
+    d.saveAnswers = {earlier};
+    combo(d.w)->setCurrentIndex(2);
+    Q_EMIT combo(d.w)->activated(2);
+    const QStringList log = memoLines(d.w);
+    QVERIFY2(log.last().startsWith(QStringLiteral("Not saved: ")), qPrintable(log.last()));
+    QVERIFY(log.filter(QStringLiteral("Result saved in ")).isEmpty());
+    QCOMPARE(suite::readTextLines(earlier), QStringList{QStringLiteral("an earlier conversion")});
+    QCOMPARE(filesIn(disk.path()), (QStringList{"account-240306000000", "datalog.csv", "filler"}));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Hidden | QDir::Files).size(), 2);
 }
 
 void TestConverterWindow::infoOpensHelpTextBesideProgram()

@@ -27,24 +27,24 @@ TEST(DayFileRoundTrip, SamplesReadBackInLumora)
         const char *panel1;
     };
     const Case cases[] = {
-        // A blank in the type: Lumora's reader shows the type's two words in
-        // its two panels, as for the server's files of such a type.
+        // A blank in the type: Lumora's reader shows the whole type and the
+        // serial, as for the server's files of such a type.
         {"standard",
          "account",
          "2024-03-05",
          {"2024-03-05;10:00;1104;2500;41;3456;1234;3401;1100;0;0;230;5001;300;0;0",
           "2024-03-05;10:05;1180;2550;41;3456;1234;3401;1100;0;0;230;5001;300;0;0",
           "2024-03-05;10:10;999;2607;42;3456;1234;3401;1100;0;0;230;5001;300;0;0"},
-         "TLX",
-         "8k"},
+         "TLX 8k",
+         "139F0123"},
         {"standard",
          "account",
          "2024-03-06",
          {"2024-03-06;09:00;120;0;41;3456;1234;3401;1100;0;0;230;5001;120;0;0",
           "2024-03-06;09:00;130;5;41;3456;1234;3401;1100;0;0;230;5001;120;0;0",
           "2024-03-06;09:02;140;12;41;3456;1234;3401;1100;0;0;230;5001;120;0;0"},
-         "TLX",
-         "8k"},
+         "TLX 8k",
+         "139F0123"},
         // A blank in the serial number shifts nothing.
         {"s0",
          "pv",

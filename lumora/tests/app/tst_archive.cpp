@@ -1,3 +1,4 @@
+#include "archive.h"
 #include "ftptestserver.h"
 #include "testdata.h"
 #include "textfile.h"
@@ -41,6 +42,17 @@ void prepare(WindowFixture &f, const QString &host)
 QStringList names(const QString &dir)
 {
     return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+// The data directory and the server's folder as a run left them.
+struct Disk {
+    lumora::test::Files local;
+    lumora::test::Files server;
+};
+
+QString namesOf(const lumora::test::Files &files)
+{
+    return files.keys().join(u' ');
 }
 
 } // namespace
@@ -113,6 +125,70 @@ private Q_SLOTS:
         // The pass that follows reads the day files as they are.
         QCOMPARE(w.Model.ReadFileList.size(), 4);
         QCOMPARE(w.Model.DaysHist, QStringList{kOldSummary});
+    }
+
+    // An archive stopped after any of its steps (the step hook records the
+    // files as a kill at that moment leaves them) is finished by the next
+    // reading run of the read button, here and on the server, once its
+    // summaries were saved; before that, everything is as before the
+    // archive. The download that comes first in that run fetches nothing.
+    void aReadingRunFinishesAnArchiveStoppedMidway()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+        const QString serverDir = server.homePath(QStringLiteral("dw"));
+        QVERIFY(QDir().mkpath(serverDir));
+        const auto prepareMended = [&](WindowFixture &f) {
+            prepare(f, server.host());
+            // The pass reads every day file when the archive did not happen:
+            // the line the reader would refuse is mended.
+            const QString day10 = QDir(f.dataDir()).filePath(kDayFiles[2]);
+            suite::writeFileBytes(day10, suite::readFileBytes(day10).replace("x.yz", "0.070"));
+        };
+        Disk before, archived;
+        QList<Disk> stops;
+        {
+            WindowFixture f;
+            prepareMended(f);
+            QVERIFY(lumora::test::putFiles(serverDir, lumora::test::filesOf(f.dataDir())));
+            const auto disk = [&] {
+                return Disk{lumora::test::filesOf(f.dataDir()), lumora::test::filesOf(serverDir)};
+            };
+            before = disk();
+            lumora::SetArchiveStepHook([&] { stops.append(disk()); });
+            f.window().btnArchClick();
+            lumora::SetArchiveStepHook({});
+            archived = disk();
+            QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        }
+        QVERIFY(stops.size() >= 8);
+        QCOMPARE(namesOf(archived.server), namesOf(archived.local));
+        const QString summary = QStringLiteral("arch_days_hist.csv");
+
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            const bool saved = stops[i].local.value(summary) == archived.local.value(summary);
+            const Disk &expected = saved ? archived : before;
+            WindowFixture f;
+            prepareMended(f);
+            QVERIFY(lumora::test::putFiles(f.dataDir(), stops[i].local));
+            QVERIFY(lumora::test::putFiles(serverDir, stops[i].server));
+
+            f.window().btnEinlesenClick();
+            const QByteArray at = "stopped after step " + QByteArray::number(i);
+            QVERIFY2(f.errors.isEmpty(), at + ": " + f.errors.join(u'\n').toUtf8());
+            QCOMPARE(namesOf(lumora::test::filesOf(f.dataDir())), namesOf(expected.local));
+            QVERIFY2(lumora::test::filesOf(f.dataDir()) == expected.local, at);
+            QCOMPARE(namesOf(lumora::test::filesOf(serverDir)), namesOf(expected.server));
+            QVERIFY2(lumora::test::filesOf(serverDir) == expected.server, at);
+            QCOMPARE(f.window().Model.DaysHist, suite::splitLines(QString::fromUtf8(expected.local.value(summary))));
+            QCOMPARE(f.window().Model.ReadFileList.size(), saved ? 1 : 4);
+            // The protocol says what became of the stopped archive.
+            const QString log = f.ui().SynMemo1->toPlainText();
+            if (stops[i].local.contains(QStringLiteral(".arch_renames")))
+                QVERIFY2(log.contains(saved ? QStringLiteral("Completing the interrupted archive")
+                                            : QStringLiteral("Interrupted archive had not saved its summaries")),
+                         at);
+        }
     }
 };
 

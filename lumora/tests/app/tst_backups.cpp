@@ -1,4 +1,6 @@
 #include "backupcommands.h"
+#include "chartkit.h"
+#include "statisticspage.h"
 #include "testdata.h"
 #include "textfile.h"
 #include "windowfixture.h"
@@ -134,6 +136,39 @@ private Q_SLOTS:
         }
     }
 
+    // "Stand Laden" after a simulation: the statistics page shows no view,
+    // so its chart is cleared with the simulation's title and axes; the
+    // next choice of a view draws the loaded state.
+    void loadAfterASimulationClearsTheStatistics()
+    {
+        WindowFixture f;
+        readFixture(f);
+        QTemporaryDir program;
+        f.window().backupCommands->programDirectory = program.path();
+        Ui::TForm1 &ui = f.ui();
+        ui.btnSave->click();
+        ui.RadioGroup7->setItemIndex(2);
+        f.window().btnSimuClick();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        StatisticsPage &stat = *f.window().statisticsPage;
+        QVERIFY(stat.chart()->title().startsWith(QStringLiteral("Begrenzung 70")));
+
+        ui.btnLoad->setEnabled(true);
+        ui.btnLoad->click();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        QCOMPARE(ui.pcMain->currentIndex(), 3);
+        QCOMPARE(stat.chart()->title(), QStringLiteral("Statistik"));
+        QCOMPARE(ui.chStat->yAxis->label(), QString());
+        QCOMPARE(ui.chStat->xAxis->label(), QString());
+        QCOMPARE(stat.chStatBarSeries1->barCount(), 0);
+        QCOMPARE(stat.chStatBarSeries2->barCount(), 0);
+        f.saveScreenshot(QStringLiteral("backups_load_after_simulation"));
+
+        ui.rgAuswertung->setItemIndex(0);
+        QCOMPARE(stat.chart()->title(), QStringLiteral("Maximale Leistung je Tag"));
+        QCOMPARE(stat.chStatBarSeries1->barCount(), 4); // one archived day, three read
+    }
+
     void backupRestoresADay()
     {
         WindowFixture f;
@@ -171,6 +206,17 @@ private Q_SLOTS:
         const QString restored = dataFile(f, QStringLiteral("plant-240613000000"));
         QVERIFY(!QFile::exists(restored));
 
+        // A day whose day file is in the data directory is not written a
+        // second time: the next read would count it twice.
+        selectDay(f, QStringLiteral("2024-06-13"));
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        QCOMPARE(w.statusText(2),
+                 QStringLiteral("Tag 2024-06-13 nicht wiederhergestellt, Tagesdatei vorhanden: plant-240613235500"));
+        QVERIFY(!QFile::exists(restored));
+        f.saveScreenshot(QStringLiteral("backups_restore_day_present"));
+
+        // The day the restore is for: its file is gone from the data directory.
+        QVERIFY(QFile::remove(dataFile(f, QStringLiteral("plant-240613235500"))));
         selectDay(f, QStringLiteral("2024-06-13"));
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
         QCOMPARE(w.statusText(2), QStringLiteral("plant-240613000000 wiederhergestellt"));

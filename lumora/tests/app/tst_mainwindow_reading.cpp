@@ -1,3 +1,4 @@
+#include "backupcommands.h"
 #include "windowfixture.h"
 
 #include <QtTest>
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void requestsDuringAPassStartNothing();
     void reloadTickEmptiesTheProtocol();
     void longestReloadPeriodStillFires();
+    void leftoverTemporaryIsNoDayAndGoesAtTheNextStart();
 };
 
 void TestMainWindowReading::init()
@@ -298,6 +300,52 @@ void TestMainWindowReading::longestReloadPeriodStillFires()
         QVERIFY(f.window().tmrStart->remainingTime() > 0);
     }
     f.window().tmrStart->stop();
+}
+
+// A write interrupted by a kill or a power cut leaves its temporary beside
+// the day files. Even a filter that takes every name does not read it as a
+// day, and the next start removes it, and nothing but such leftovers: not
+// the owner's hidden files, nor names that only look alike, nor another
+// program's settings temporary in the home folder.
+void TestMainWindowReading::leftoverTemporaryIsNoDayAndGoesAtTheNextStart()
+{
+    WindowFixture f;
+    for (int d = 1; d <= 3; ++d)
+        f.copyFile(QStringLiteral(LUMORA_TEST_DATA_DIR "/window/plant/") + day(d), day(d));
+    const QString leftover = QStringLiteral(".plant-240603235500.Ab12Cd34.lumoratmp");
+    f.copyFile(QStringLiteral(LUMORA_TEST_DATA_DIR "/window/plant/") + day(3), leftover);
+    f.useDataDirectory(QStringLiteral("*"));
+    f.readPass();
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+    QCOMPARE(f.window().Model.ReadFileList.size(), 3);
+    QCOMPARE(f.window().Model.RawData.size(), 6);
+
+    const QDir data(f.dataDir());
+    const QDir home(f.homeDir());
+    QTemporaryDir program;
+    const QStringList kept{QStringLiteral(".plant-notes"), QStringLiteral("plant-260704000000.AhKSee"),
+                           QStringLiteral(".plant-240603235500.Ab12Cd34.tmp"),
+                           QStringLiteral(".plant-240603235500.Ab1.lumoratmp")};
+    for (const QString &name : kept)
+        f.copyFile(QStringLiteral(LUMORA_TEST_DATA_DIR "/window/plant/") + day(1), name);
+    const auto touch = [](const QString &path) { QVERIFY(QFile(path).open(QIODevice::WriteOnly)); };
+    const QString settingsName = QFileInfo(f.window().XMLPropStorage1.fileName()).fileName();
+    touch(home.filePath(u'.' + settingsName + QStringLiteral(".Zz99Yy88.lumoratmp")));
+    touch(home.filePath(u'.' + settingsName + QStringLiteral(".key.Zz99Yy88.lumoratmp")));
+    touch(home.filePath(QStringLiteral("..Stashlog.Zz99Yy88.lumoratmp")));
+    touch(QDir(program.path()).filePath(QStringLiteral(".rawdata.csv.Qq11Rr22.lumoratmp")));
+
+    f.form->close();
+    f.form = std::make_unique<TForm1>(QStringList{QStringLiteral("/opt/lumora/Lumora")});
+    f.form->backupCommands->programDirectory = program.path();
+    f.show();
+    QCOMPARE(f.ui().deLocal->text(), f.dataDir());
+    QVERIFY(!data.exists(leftover));
+    for (const QString &name : kept)
+        QVERIFY2(data.exists(name), qPrintable(name));
+    QCOMPARE(home.entryList({QStringLiteral("*.lumoratmp")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("..Stashlog.Zz99Yy88.lumoratmp")});
+    QVERIFY(QDir(program.path()).isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowReading)

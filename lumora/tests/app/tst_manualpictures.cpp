@@ -17,12 +17,13 @@ private Q_SLOTS:
 
 namespace {
 
-// 256 colours are plenty for a window and keep the files small.
+// In full colour: a palette of 256 turns the charts' pale colours grey
+// (the year chart's pale-green target bars), and the manual names them.
 void save(WindowFixture &f, const QString &name)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
-    const QImage picture = f.form->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    const QImage picture = f.form->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(picture.save(QDir(qEnvironmentVariable("LUMORA_SHOTS")).filePath(name + QStringLiteral(".png"))));
 }
 
@@ -44,6 +45,10 @@ void TestManualPictures::pagesOfTheWindow()
     ui.edPeak->setText(QStringLiteral("10000"));
     ui.edSpezJE->setText(QStringLiteral("950,000"));
     ui.edVerg->setText(QStringLiteral("0,0820"));
+    // The strings' peak powers, which "Strings %" needs (the manual says so).
+    ui.LabeledEdit17->setText(QStringLiteral("3400"));
+    ui.LabeledEdit18->setText(QStringLiteral("3300"));
+    ui.LabeledEdit19->setText(QStringLiteral("3300"));
     f.readPass();
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
 
@@ -68,6 +73,10 @@ void TestManualPictures::pagesOfTheWindow()
     ui.pcMain->setCurrentIndex(5);
     ui.pcSettings->setCurrentWidget(ui.tsBasics);
     save(f, QStringLiteral("lumora-settings"));
+    ui.pcSettings->setCurrentWidget(ui.tsOptions);
+    save(f, QStringLiteral("lumora-options"));
+    ui.pcSettings->setCurrentWidget(ui.tsColors);
+    save(f, QStringLiteral("lumora-colors"));
 
     ui.edServerName->setText(QStringLiteral("dw.example.net"));
     ui.edUser->setText(QStringLiteral("plant"));

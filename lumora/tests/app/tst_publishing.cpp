@@ -3,6 +3,9 @@
 #include "backupcommands.h"
 #include "ftppage.h"
 #include "ftptestserver.h"
+#include "fullfilesystem.h"
+#include "htmltable.h"
+#include "settingskeys.h"
 #include "textfile.h"
 
 #include <QtTest>
@@ -23,7 +26,10 @@ private Q_SLOTS:
     void noFtpOptionWritesLocallyOnly();
     void missingPageIsFetchedAndThePortalFilesStillGoUp();
     void imageThatCannotBeWrittenEndsTheEvaluationBeforeTheUpload();
+    void fullDiskKeepsThePageAndUploadsNothing();
     void loadedStateOrBackupPublishesNothing();
+    void pageLeftWithoutTheTableSaysWhy();
+    void identityOfARealPlantIsPublishedWhole();
 
 private:
     // The publish settings on, the homepage account on the server; with the
@@ -169,6 +175,112 @@ void TestPublishing::imageThatCannotBeWrittenEndsTheEvaluationBeforeTheUpload()
     QVERIFY2(f.errors[0].contains(QStringLiteral("index2.png")), qPrintable(f.errors[0]));
     QVERIFY(QDir(server.homePath(QStringLiteral("www"))).isEmpty());
     QCOMPARE(f.ui().pcMain->currentIndex(), f.window().LastMainPage);
+}
+
+// The owner's page on a full disk: the page keeps every byte and is not
+// uploaded, each portal file says it was not saved, and the first image that
+// cannot be written ends the evaluation before anything goes up.
+void TestPublishing::fullDiskKeepsThePageAndUploadsNothing()
+{
+    suite::test::FullFileSystem disk;
+    if (!disk.available())
+        QSKIP(qPrintable(disk.whyUnavailable()));
+    FtpTestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+    WindowFixture f;
+    setUp(f, &server, Page::Missing);
+    const QString page = disk.filePath(QStringLiteral("index.html"));
+    QVERIFY(QFile::copy(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html"), page));
+    const QByteArray before = suite::readFileBytes(page);
+    f.ui().deServer->setText(page);
+    disk.fill();
+
+    f.readPass();
+    QCOMPARE(suite::readFileBytes(page), before);
+    const QStringList protocol = f.ui().SynMemo1->toPlainText().split(u'\n');
+    QVERIFY2(protocol.contains(QStringLiteral("Could not save ") + page), qPrintable(protocol.join(u'\n')));
+    for (const char *name : {"base_vars.js", "months.js", "days_hist.js", "min_day.js"})
+        QVERIFY2(protocol.contains(QString::fromLatin1(name) + QStringLiteral(" Speichern nicht möglich!")), name);
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY2(f.errors[0].contains(QStringLiteral("index1.png")), qPrintable(f.errors[0]));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"index.html"});
+    QVERIFY(QDir(server.homePath(QStringLiteral("www"))).isEmpty());
+    QCOMPARE(f.ui().pcMain->currentIndex(), f.window().LastMainPage);
+}
+
+// A page that does not take the table is left as it is, and the protocol
+// says which page and why; no image is made for it.
+void TestPublishing::pageLeftWithoutTheTableSaysWhy()
+{
+    struct Case {
+        const char *what;
+        int pageLines; // of publishing/page.html; 0: no page, -1: a folder in its place
+        int first;
+        QString reason; // after "HTML table not written to <page>: "
+    };
+    const Case cases[] = {
+        {"too short", 35, 2,
+         QStringLiteral("the page has 35 lines; the table from line 2 needs 36 (31 for the table, 3 after it)")},
+        {"line beyond the page", 36, 40, QStringLiteral("line 40 is beyond the end of the page (36 lines)")},
+        {"unreadable", -1, 2, QStringLiteral("the page cannot be read: ")},
+        {"missing and not fetched", 0, 2, QStringLiteral("the page does not exist")},
+    };
+    for (const Case &c : cases) {
+        WindowFixture f({QStringLiteral("--noftp")});
+        setUp(f, nullptr, Page::Missing);
+        const QString path = QDir(f.dataDir()).filePath(QStringLiteral("index.html"));
+        QList<QByteArray> page =
+            suite::readByteLines(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html")).mid(0, c.pageLines);
+        if (c.pageLines > 0)
+            suite::writeByteLines(path, page);
+        else if (c.pageLines < 0)
+            QVERIFY(QDir(f.dataDir()).mkdir(QStringLiteral("index.html")));
+        f.ui().edHTMLzeile->setValue(c.first);
+        f.readPass();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+
+        const QString wanted = QStringLiteral("HTML table not written to ") + path + QStringLiteral(": ") + c.reason;
+        const QStringList protocol = f.ui().SynMemo1->toPlainText().split(u'\n');
+        QVERIFY2(std::count_if(protocol.cbegin(), protocol.cend(),
+                               [&](const QString &line) { return line.startsWith(wanted); })
+                     == 1,
+                 qPrintable(QString::fromLatin1(c.what) + QStringLiteral(": ") + protocol.join(u'\n')));
+        if (c.pageLines > 0)
+            QCOMPARE(suite::readByteLines(path), page);
+        QVERIFY2(!QFile::exists(lumora::ChartImagePath(path, 1)), c.what);
+        QVERIFY2(QFile::exists(QDir(f.dataDir()).filePath(QStringLiteral("months.js"))), c.what);
+    }
+}
+
+// The server's day files of a real plant: a definition line with the
+// plant's name as a fourth field, a type with a blank, and a day without
+// "[wr]". Serial and type reach the status bar, the settings (and so the
+// caption at the next start), the table and the portal whole.
+void TestPublishing::identityOfARealPlantIsPublishedWhole()
+{
+    WindowFixture f({QStringLiteral("--noftp")});
+    f.copyFixture(QStringLiteral("tlxpro/real_plant"));
+    f.copyFile(QStringLiteral(LUMORA_TEST_DATA_DIR "/publishing/page.html"), QStringLiteral("index.html"));
+    f.useDataDirectory(QStringLiteral("plant-*"));
+    Ui::TForm1 &ui = f.ui();
+    ui.edPeak->setText(QStringLiteral("4231"));
+    ui.deServer->setText(QDir(f.dataDir()).filePath(QStringLiteral("index.html")));
+    ui.CheckBox1->setChecked(true);
+    ui.edHTMLzeile->setValue(2);
+    f.readPass();
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+
+    QCOMPARE(f.window().Model.RawData.size(), 7); // the day without "[wr]" too
+    QCOMPARE(f.window().statusText(0), QStringLiteral("Inverter Group"));
+    QCOMPARE(f.window().statusText(1), QStringLiteral("909402N262"));
+    QCOMPARE(f.window().XMLPropStorage1.value(lumora::key::InverterName), QStringLiteral("Inverter Group"));
+    QCOMPARE(f.window().XMLPropStorage1.value(lumora::key::InverterID), QStringLiteral("909402N262"));
+    const QDir data(f.dataDir());
+    QCOMPARE(suite::readByteLines(data.filePath("index.html"))[5],
+             QByteArray("       <td style=\"font-size:1.5em;\">909402N262</td></tr>"));
+    QVERIFY2(lines(data.filePath("base_vars.js"))[9].startsWith(
+                 QStringLiteral("WRInfo[0]=new Array(\"Danfoss TLX Pro\",\"909402N262\",4231,0,\"Inverter Group\",")),
+             qPrintable(lines(data.filePath("base_vars.js"))[9]));
 }
 
 QTEST_MAIN(TestPublishing)

@@ -1,3 +1,4 @@
+#include "settingskeys.h"
 #include "testdata.h"
 #include "windowfixture.h"
 
@@ -13,6 +14,7 @@ private Q_SLOTS:
     void readsExportFolder_data();
     void readsExportFolder();
     void unreadableValueEndsThePassAndKeepsTheSamples();
+    void typeChangeForgetsTheOldInverter();
 };
 
 void TestReaders::readsExportFolder_data()
@@ -109,6 +111,44 @@ void TestReaders::unreadableValueEndsThePassAndKeepsTheSamples()
     const QStringList rawData = f.window().Model.RawData;
     QCOMPARE(rawData.size(), 16 + 3);
     QCOMPARE(rawData.last().left(16), QStringLiteral("2013-05-03;10:00"));
+}
+
+// SMA files read, then the type switched to Kaco: the SMA inverter's name
+// and serial leave the status bar and the settings, and a Kaco pass over
+// files without the year file (which alone names the inverter) shows none.
+void TestReaders::typeChangeForgetsTheOldInverter()
+{
+    WindowFixture f;
+    f.copyFixture(QStringLiteral("sunnyboy/plant"));
+    suite::SettingsStore &store = f.window().XMLPropStorage1;
+    store.setValue(lumora::key::InverterType, QString::number(lumora::TypeSunnyBoy));
+    store.setValue(lumora::key::InverterName, QStringLiteral("SB 3300"));
+    store.setValue(lumora::key::InverterID, QStringLiteral("2001122827"));
+    f.presetDataDirectory(QStringLiteral("SB-*"));
+    f.show();
+    // Restoring the stored type is no change of it.
+    QCOMPARE(f.window().statusText(0), QStringLiteral("SB 3300"));
+    QCOMPARE(f.window().statusText(1), QStringLiteral("2001122827"));
+    f.readPass();
+    QCOMPARE(f.window().statusText(0), QStringLiteral("Sunny Boy 3800"));
+
+    f.ui().RadioGroup6->setItemIndex(lumora::TypeKaco);
+    QCOMPARE(f.window().statusText(0), QString());
+    QCOMPARE(f.window().statusText(1), QString());
+    f.ui().pcMain->setCurrentIndex(f.ui().pcMain->currentIndex() == 1 ? 2 : 1);
+    QCOMPARE(f.window().statusText(0), QString());
+    QCOMPARE(f.window().statusText(1), QString());
+
+    f.copyFixture(QStringLiteral("kaco/plant"));
+    f.removeFile(QStringLiteral("2012.csv"));
+    f.ui().edFilter->setText(QStringLiteral("2012*.csv"));
+    f.readPass();
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+    QVERIFY(!f.window().Model.RawData.isEmpty());
+    QCOMPARE(f.window().statusText(0), QString());
+    QCOMPARE(f.window().statusText(1), QString());
+    QCOMPARE(store.value(lumora::key::InverterName), QString());
+    QCOMPARE(store.value(lumora::key::InverterID), QString());
 }
 
 QTEST_MAIN(TestReaders)

@@ -1,4 +1,5 @@
 #include "colorpage.h"
+#include "fullfilesystem.h"
 #include "schemecolor.h"
 #include "settingspage.h"
 #include "windowfixture.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void currencyRelabelsTheTariff();
     void reloadPeriodBeforeAnyData();
     void passwordsShownOnlyOnRequest();
+    void fullDiskKeepsTheSettingsFileAndSaysSo();
     void screenshots();
 };
 
@@ -459,6 +461,42 @@ void TestSettingsPage::passwordsShownOnlyOnRequest()
     // Not stored.
     restart(f);
     QVERIFY(!f.ui().cbPassShowHTML->isChecked());
+}
+
+// Closing on a full disk: the error is shown, and the file of the last
+// session, with the stored passwords, stays for the next start.
+void TestSettingsPage::fullDiskKeepsTheSettingsFileAndSaysSo()
+{
+    suite::test::FullFileSystem disk;
+    if (!disk.available())
+        QSKIP(qPrintable(disk.whyUnavailable()));
+    const QString file = disk.filePath(QStringLiteral(".Lumora"));
+    WindowFixture f;
+    const auto start = [&] {
+        f.form = std::make_unique<TForm1>(QStringList{QStringLiteral("/opt/lumora/Lumora")});
+        f.form->XMLPropStorage1.setFileName(file);
+        f.show();
+    };
+    start();
+    f.ui().edPasw->setText(QStringLiteral("Sonnenschein2026"));
+    f.ui().edHTMLpasw->setText(QStringLiteral("Regenbogen1"));
+    f.form->close();
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+    const QByteArray saved = fileBytes(file);
+
+    start();
+    disk.fill();
+    f.ui().edPeak->setText(QStringLiteral("5100"));
+    f.form->close();
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY2(f.errors[0].contains(file), qPrintable(f.errors[0]));
+    QCOMPARE(fileBytes(file), saved);
+
+    disk.release();
+    start();
+    QCOMPARE(f.ui().edPasw->text(), QStringLiteral("Sonnenschein2026"));
+    QCOMPARE(f.ui().edHTMLpasw->text(), QStringLiteral("Regenbogen1"));
+    QCOMPARE(f.ui().edPeak->text(), QStringLiteral("4231"));
 }
 
 void TestSettingsPage::screenshots()

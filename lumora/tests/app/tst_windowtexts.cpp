@@ -489,14 +489,16 @@ void TestWindowTexts::aboutBox()
     QTest::mouseClick(box, Qt::LeftButton, {}, free);
     QCOMPARE(shown.size(), 2);
     QCOMPARE(opened, QList<QUrl>{SmallCommands::manualUrl()});
-    // The manual is the README beside the program unless the deployment names one.
+    // The manual is the HTML page made from the README, beside the program,
+    // unless the deployment names one (a browser shows the README itself as
+    // plain text).
     if (lumora::deployment::kManualUrl.isEmpty()) {
         const QDir programDir(QCoreApplication::applicationDirPath());
-        QCOMPARE(SmallCommands::manualUrl(), QUrl::fromLocalFile(programDir.filePath(QStringLiteral("README.md"))));
+        QCOMPARE(SmallCommands::manualUrl(), QUrl::fromLocalFile(programDir.filePath(QStringLiteral("manual.html"))));
         // Installed, the program finds it in the prefix's documentation folder.
         const QString docDir = QDir::cleanPath(programDir.filePath(lumora::deployment::kInstalledManualDir));
         const bool madeDocDir = !QFileInfo::exists(docDir) && QDir().mkpath(docDir);
-        const QString installed = QDir(docDir).filePath(QStringLiteral("README.md"));
+        const QString installed = QDir(docDir).filePath(QStringLiteral("manual.html"));
         QVERIFY(QFile(installed).open(QIODevice::WriteOnly));
         const QUrl found = SmallCommands::manualUrl();
         QFile::remove(installed);

@@ -1,6 +1,7 @@
 #include "dayrestore.h"
 
 #include "errors.h"
+#include "fullfilesystem.h"
 #include "recordingsink.h"
 #include "testdata.h"
 #include "textfile.h"
@@ -83,6 +84,57 @@ TEST(DayRestore, ASampleThatCannotBeWrittenLeavesTheOlderFile)
     EXPECT_EQ(suite::readTextLines(path), QStringList{"older"});
 }
 
+// A day whose own day files are in the data directory is read from them; a
+// restored copy beside them would make the next reading pass count the day
+// twice. Only the day's own restored file is no reason to hold back.
+TEST(DayRestore, ADayThatHasDayFilesIsNotWritten)
+{
+    struct Case {
+        const char *what;
+        const char *filter;
+        QStringList files;  // in the data directory before the redraw
+        const char *holder; // the day file that holds the restore back, or none
+    };
+    const QList<Case> cases{
+        {"no file of the day", "user-*", {"user-240516083000", "user-240518083000"}, nullptr},
+        {"only the day's restored file", "user-*", {"user-240517000000"}, nullptr},
+        {"a file of the day outside the filter", "user-*", {"other-240517083000"}, nullptr},
+        {"a day file of the day", "user-*", {"user-240516083000", "user-240517083000"}, "user-240517083000"},
+        {"and its restored file", "user-*", {"user-240517000000", "user-240517083000"}, "user-240517083000"},
+        {"fetched with another case", "user-*", {"USER-240517083000"}, "USER-240517083000"},
+        {"an archived day file", "user-*", {"arch_user-240517083000"}, "arch_user-240517083000"},
+        {"an account name with a dash", "my-pv-*", {"my-pv-240517083000"}, "my-pv-240517083000"},
+        {"a filter with an extension", "user-*.csv", {"user-240517083000.csv"}, "user-240517083000.csv"},
+    };
+    const QStringList raw = suite::readTextLines(dataPath(QStringLiteral("dayrestore/samples.csv")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        RecordingSink sink;
+        RestoredDayConfig config = restoreConfig(dir.path());
+        config.fileFilter = QString::fromLatin1(c.filter);
+        for (const QString &name : c.files)
+            suite::writeTextLines(dir.filePath(name), {QStringLiteral("[wr]")});
+        const QString restored = RestoredDayFileName(config, QStringLiteral("2024-05-17"));
+        const QString path = WriteRestoredDay(raw, QStringLiteral("2024-05-17"), config, sink);
+        if (!c.holder) {
+            EXPECT_EQ(path, restored);
+            EXPECT_EQ(sink.status[2], QFileInfo(restored).fileName() + QStringLiteral(" wiederhergestellt"));
+            continue;
+        }
+        const QString text = QStringLiteral("Tag 2024-05-17 nicht wiederhergestellt, Tagesdatei vorhanden: ")
+                             + QString::fromLatin1(c.holder);
+        EXPECT_TRUE(path.isEmpty());
+        EXPECT_EQ(sink.status[2], text);
+        EXPECT_EQ(sink.protocolLines, QStringList{text});
+        // Nothing written, nothing changed.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).size(), c.files.size());
+        if (c.files.contains(QFileInfo(restored).fileName())) {
+            EXPECT_EQ(suite::readTextLines(restored), QStringList{"[wr]"});
+        }
+    }
+}
+
 TEST(YieldCorrection, RunsOnThroughTheDaysFilesAndKeepsTheRest)
 {
     QTemporaryDir dir;
@@ -137,6 +189,42 @@ TEST(YieldCorrection, ABadPowerStopsBeforeTheFileIsWritten)
     EXPECT_EQ(suite::readFileBytes(dataPath(QStringLiteral("dayrestore/correction/expected_user-240517120000"))),
               suite::readFileBytes(paths[0]));
     EXPECT_EQ(suite::readFileBytes(paths[1]), second);
+}
+
+// On a full disk the correction stops at the first file it cannot write: the
+// file stays as it was and is not logged as corrected. The restore writer
+// likewise stops with the error and does not say the day was restored.
+TEST(YieldCorrection, AFullDiskLeavesTheDayFileAndLogsNoCorrection)
+{
+    suite::test::FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    QTemporaryDir source;
+    QStringList paths;
+    for (const QString &from : copyCorrectionFiles(source)) {
+        const QString to = disk.filePath(QFileInfo(from).fileName());
+        ASSERT_TRUE(QFile::copy(from, to));
+        paths.append(to);
+    }
+    QList<QByteArray> before;
+    for (const QString &path : paths)
+        before.append(test::readAll(path));
+    disk.fill();
+
+    RecordingSink sink;
+    EXPECT_THROW(CorrectDayYield(paths, QStringLiteral("user-*"), QStringLiteral("2024-05-17"), sink),
+                 suite::FileError);
+    for (int i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(test::readAll(paths[i]), before[i]) << paths[i].toStdString();
+    EXPECT_EQ(sink.protocolLines, (QStringList{QString(), QStringLiteral("Korrektur Ertrag für 2024-05-17")}));
+
+    // A day without a day file there: the restore writer tries to write it.
+    const QStringList raw = suite::readTextLines(dataPath(QStringLiteral("dayrestore/samples.csv")));
+    EXPECT_THROW(WriteRestoredDay(raw, QStringLiteral("2024-05-16"), restoreConfig(disk.path()), sink),
+                 suite::FileError);
+    EXPECT_TRUE(sink.status[2].isEmpty());
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"user-240517120000", "user-240517235500", "user-240518235500"}));
 }
 
 TEST(DayRestore, EmptySampleFieldsAreWrittenAsZero)

@@ -1,7 +1,9 @@
 #include "ftpdownload.h"
 #include "ftptestserver.h"
+#include "fullfilesystem.h"
 #include "readers.h"
 #include "recordingsink.h"
+#include "syncwatch.h"
 #include "testdata.h"
 #include "textfile.h"
 
@@ -9,6 +11,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@ using lumora::test::readAll;
 using lumora::test::RecordingSink;
 using lumora::test::sameLines;
 using lumora::test::SilentListener;
+using lumora::test::SyncWatch;
 
 namespace {
 
@@ -278,19 +282,39 @@ TEST_F(DownloadRun, SmaSpotNewestFileNeverBlocksTheLaterFiles)
     struct Case {
         const char *name;
         QStringList serverArgs;
-        QByteArray local; // the local copy of 2 January before the run
-        QByteArray after; // and after it
+        QByteArray remote; // the server's copy of 2 January
+        QByteArray local;  // the local copy of 2 January before the run
+        QByteArray after;  // and after it
         bool failed;
+        const char *logLine; // a line the log must hold, or none
     };
     const QByteArray full = "full day\r\n";
+    const QByteArray longer = "a longer copy of a file the server has replaced\r\n";
     const QList<Case> cases{
-        {"server without REST", {QStringLiteral("--no-rest")}, "half", full, false},
-        {"local copy longer than the server's", {}, "a longer copy of a file the server has replaced\r\n", full, false},
+        {"server without REST", {QStringLiteral("--no-rest")}, full, "half", full, false, nullptr},
+        {"same length", {}, full, "past day\r\n", full, false, "spot-20240102.csv downloaded"},
+        // The owner's lines are never given up for a shorter copy.
+        {"local copy longer than the server's",
+         {},
+         full,
+         longer,
+         longer,
+         false,
+         "spot-20240102.csv kept: the server's copy (10 bytes) is shorter than the local one (49 bytes)"},
+        {"server's copy empty",
+         {},
+         "",
+         "06:00\n",
+         "06:00\n",
+         false,
+         "spot-20240102.csv kept: the server's copy (0 bytes) is shorter than the local one (6 bytes)"},
         {"transfer of the newest file cut",
          {QStringLiteral("--cut"), QStringLiteral("spot-20240102.csv")},
+         full,
          "half",
          "half",
-         true},
+         true,
+         nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +323,7 @@ TEST_F(DownloadRun, SmaSpotNewestFileNeverBlocksTheLaterFiles)
             QFile::remove(local.filePath(name));
         sink.protocolLines.clear();
         startServer(c.serverArgs);
-        server->putFile(QStringLiteral("spot/spot-20240102.csv"), full);
+        server->putFile(QStringLiteral("spot/spot-20240102.csv"), c.remote);
         server->putFile(QStringLiteral("spot/spot-20240103.csv"), "next day\r\n");
         QFile::remove(local.filePath(QStringLiteral("wr4711-240611213000.csv")));
         QFile::remove(local.filePath(QStringLiteral("wr4711-240612213000.csv")));
@@ -314,6 +338,10 @@ TEST_F(DownloadRun, SmaSpotNewestFileNeverBlocksTheLaterFiles)
         EXPECT_EQ(readAll(local.filePath(QStringLiteral("spot-20240103.csv"))), QByteArray("next day\r\n"));
         EXPECT_TRUE(result.downloaded.contains(QStringLiteral("spot-20240103.csv")));
         EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("FTP download done at   : 12:00:00")));
+        if (c.logLine) {
+            EXPECT_TRUE(sink.protocolLines.contains(QString::fromUtf8(c.logLine)))
+                << sink.protocolLines.join(u'|').toStdString();
+        }
         if (c.failed) {
             const auto failure =
                 std::find_if(sink.protocolLines.begin(), sink.protocolLines.end(), [](const QString &l) {
@@ -359,4 +387,116 @@ TEST_F(DownloadRun, NoMatchingNameMeansNoLocalSearchAndNoFetch)
             << filter;
     }
     EXPECT_EQ(entries(local.path()).size(), 2);
+}
+
+// A power cut right after a run must not leave a day file's name on data
+// that never reached the disk: each file is synced under its temporary name,
+// before it gets its own, and the folder after the rename.
+TEST_F(DownloadRun, DownloadsReachTheDiskBeforeTheirNames)
+{
+    startServer();
+    const SyncWatch watch;
+    const FtpDownloadResult result = run();
+    ASSERT_EQ(result.downloaded.size(), 3) << sink.protocolLines.join(u'|').toStdString();
+    const QStringList synced = watch.syncedPaths();
+    for (const QString &name : result.downloaded) {
+        const QString final = QDir(local.path()).filePath(name);
+        EXPECT_TRUE(
+            std::any_of(synced.begin(), synced.end(), [&](const QString &p) { return p != final && p.contains(name); }))
+            << name.toStdString() << " in " << synced.join(u'|').toStdString();
+    }
+    EXPECT_TRUE(synced.contains(QDir(local.path()).canonicalPath())) << synced.join(u'|').toStdString();
+}
+
+// A day file left empty locally (a power cut after a download that was not
+// synced) is fetched again when the server holds more; one that is empty on
+// the server too stays as it is and is not reported.
+TEST_F(DownloadRun, EmptyLocalDayFileIsFetchedAgainWhenTheServerHoldsMore)
+{
+    startServer();
+    server->putFile(QStringLiteral("pv/data/wr4711-240616213000.csv"), QByteArray());
+    for (const char *name : {"wr4711-240611213000.csv", "wr4711-240612213000.csv", "wr4711-240616213000.csv"})
+        suite::writeFileBytes(local.filePath(QString::fromLatin1(name)), QByteArray());
+
+    const FtpDownloadResult result = run();
+    EXPECT_FALSE(result.failed) << sink.protocolLines.join(u'|').toStdString();
+    // The server's name differs from the local one in case: the local file
+    // is filled, no second file appears.
+    EXPECT_EQ(readAll(local.filePath(QStringLiteral("wr4711-240611213000.csv"))),
+              readAll(server->homePath(QStringLiteral("pv/data/WR4711-240611213000.CSV"))));
+    EXPECT_EQ(readAll(local.filePath(QStringLiteral("wr4711-240612213000.csv"))),
+              readAll(server->homePath(QStringLiteral("pv/data/wr4711-240612213000.csv"))));
+    EXPECT_EQ(readAll(local.filePath(QStringLiteral("wr4711-240616213000.csv"))), QByteArray());
+    EXPECT_EQ(result.downloaded,
+              (QStringList{"WR4711-240611213000.CSV", "wr4711-240612213000.csv", "wr4711-240613213000.csv",
+                           "wr4711-240614213000.csv", "wr4711-240615213000.csv"}));
+    EXPECT_EQ(entries(local.path()).size(), 6);
+
+    // Filled, they are left alone.
+    sink.protocolLines.clear();
+    EXPECT_TRUE(run().downloaded.isEmpty()) << sink.protocolLines.join(u'|').toStdString();
+}
+
+// A name with a CR inside and a folder whose name matches the filter: the
+// transfer library hands the listing over with every CR turned into a line
+// end, so the first name arrives cut at its CR, and the server refuses that
+// part as it refuses the folder. Both are skipped with a log line, and the
+// day files listed after them arrive, on every run.
+TEST_F(DownloadRun, OddServerNamesAreSkippedAndTheLaterFilesArrive)
+{
+    startServer();
+    server->putFile(QStringLiteral("odd/pv-240501\r120000"), "cr\r\n");
+    QDir(server->homePath()).mkpath(QStringLiteral("odd/pv-240502"));
+    server->putFile(QStringLiteral("odd/pv-240503120000"), "day 3\r\n");
+    server->putFile(QStringLiteral("odd/pv-240504120000"), "day 4\r\n");
+    config.account.folder = QStringLiteral("odd");
+    config.fileFilter = QStringLiteral("pv-*");
+
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        sink.protocolLines.clear();
+        const FtpDownloadResult result = run();
+        const std::string log = sink.protocolLines.join(u'|').toStdString();
+        EXPECT_FALSE(result.failed) << log;
+        EXPECT_EQ(result.downloaded, pass == 1 ? (QStringList{"pv-240503120000", "pv-240504120000"}) : QStringList{});
+        for (const char *name : {"pv-240501", "pv-240502"}) {
+            const QRegularExpression skipped(
+                QStringLiteral("^Skipped file \"%1\" on the server: 550 .+").arg(QString::fromLatin1(name)));
+            EXPECT_GE(sink.protocolLines.indexOf(skipped), 0) << name << ": " << log;
+        }
+        EXPECT_TRUE(sink.protocolLines.contains(QStringLiteral("FTP download done at   : 12:00:00"))) << log;
+        EXPECT_EQ(lamps.mid(lamps.size() - 2), (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Idle}));
+    }
+    EXPECT_EQ(readAll(local.filePath(QStringLiteral("pv-240504120000"))), QByteArray("day 4\r\n"));
+    EXPECT_EQ(entries(local.path()), (QStringList{"pv-240503120000", "pv-240504120000", "wr4711-240611213000.csv",
+                                                  "wr4711-240612213000.csv"}));
+}
+
+// A full disk: the run reports the file it could not write, leaves nothing
+// under its name, no temporary, and the newest SMA Spot copy as it was.
+TEST_F(DownloadRun, AFullDiskLeavesNoFileAndTheLocalCopiesAsTheyWere)
+{
+    suite::test::FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    startServer();
+    server->putFile(QStringLiteral("spot/spot-20240102.csv"), QByteArray(4096, 'x'));
+    server->putFile(QStringLiteral("spot/spot-20240103.csv"), QByteArray(4096, 'y'));
+    suite::writeFileBytes(disk.filePath(QStringLiteral("spot-20240102.csv")), "06:00\n");
+    disk.fill();
+    config.localDirectory = disk.path();
+    config.inverterType = TypeSMASpot;
+    config.fileFilter = QStringLiteral("spot-*.csv");
+    config.account.folder = QStringLiteral("spot");
+
+    const FtpDownloadResult result = run();
+    EXPECT_TRUE(result.failed);
+    EXPECT_TRUE(result.downloaded.isEmpty());
+    EXPECT_TRUE(sink.status[2].startsWith(QStringLiteral("Exception from FTP command \"get\": ")))
+        << sink.status[2].toStdString();
+    EXPECT_TRUE(
+        sink.status[2].endsWith(QStringLiteral(" at file ") + disk.filePath(QStringLiteral("spot-20240103.csv"))))
+        << sink.status[2].toStdString();
+    EXPECT_EQ(readAll(disk.filePath(QStringLiteral("spot-20240102.csv"))), QByteArray("06:00\n"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"spot-20240102.csv"});
 }

@@ -111,6 +111,29 @@ TEST(InsertYieldTable, ReplacesTheBlockAndKeepsTheOtherBytes)
     EXPECT_FALSE(InsertYieldTable(empty, 0, table));
 }
 
+TEST(YieldTableMisfit, NamesWhyThePageIsLeftAlone)
+{
+    struct Case {
+        qsizetype pageLines;
+        int first;
+        const char *reason; // empty: the table fits
+    };
+    const Case cases[] = {
+        {36, 2, ""},
+        {35, 2, "the page has 35 lines; the table from line 2 needs 36 (31 for the table, 3 after it)"},
+        {20, 2, "the page has 20 lines; the table from line 2 needs 36 (31 for the table, 3 after it)"},
+        {36, 36, "line 36 is beyond the end of the page (36 lines)"},
+        {0, 1, "line 1 is beyond the end of the page (0 lines)"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(YieldTableMisfit(c.pageLines, c.first), QString::fromUtf8(c.reason)) << c.pageLines << " " << c.first;
+        QList<QByteArray> page(c.pageLines, QByteArray("x"));
+        EXPECT_EQ(InsertYieldTable(page, c.first, HTMLYieldTable(input())), *c.reason == 0);
+    }
+    EXPECT_EQ(YieldTableNotWritten(QStringLiteral("/srv/www/index.html"), QStringLiteral("why")),
+              QStringLiteral("HTML table not written to /srv/www/index.html: why"));
+}
+
 TEST(ChartImagePath, BesideThePageWithoutItsExtension)
 {
     EXPECT_EQ(ChartImagePath(QStringLiteral("/srv/www/index.html"), 1), QStringLiteral("/srv/www/index1.png"));

@@ -1,8 +1,10 @@
 #include "errors.h"
+#include "fullfilesystem.h"
 #include "portalfiles.h"
 #include "recordingsink.h"
 #include "testdata.h"
 #include "textfile.h"
+#include "webupload.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,6 +189,9 @@ TEST_F(PortalFilesWrite, BaseVarsOnlyWhenMissing)
 {
     EXPECT_EQ(WritePortalBaseVars(config, plant(), sink), QStringList{path("base_vars.js")});
     suite::writeTextLines(path("base_vars.js"), {QStringLiteral("// the owner's own")});
+    // Kept as it is; listed for the upload until an upload of it succeeded.
+    EXPECT_EQ(WritePortalBaseVars(config, plant(), sink), QStringList{path("base_vars.js")});
+    RememberUpload(path("base_vars.js"), suite::readFileBytes(path("base_vars.js")));
     EXPECT_TRUE(WritePortalBaseVars(config, plant(), sink).isEmpty());
     EXPECT_EQ(suite::readTextLines(path("base_vars.js")), QStringList{QStringLiteral("// the owner's own")});
 }
@@ -210,4 +215,24 @@ TEST_F(PortalFilesWrite, AFileThatCannotBeWrittenIsReportedAndNotUploaded)
     const QStringList written = WritePortalFiles(config, months, dayLines(2), samples, 2, kToday.addDays(1), sink);
     EXPECT_EQ(written, QStringList{path("days_hist.js")});
     EXPECT_EQ(sink.takeErrors(), QStringList{QStringLiteral("months.js Speichern nicht möglich!")});
+}
+
+// On a full disk every portal file is reported and none goes to the upload;
+// the files of the last evaluation stay as they were.
+TEST_F(PortalFilesWrite, AFullDiskIsReportedAndNothingIsUploaded)
+{
+    suite::test::FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    config.htmlPath = disk.filePath(QStringLiteral("index.html"));
+    suite::writeTextLines(disk.filePath(QStringLiteral("months.js")), {QStringLiteral("mo[mx++]=\"31.05.24|90000\"")});
+    disk.fill();
+    EXPECT_TRUE(WritePortalBaseVars(config, plant(), sink).isEmpty());
+    EXPECT_TRUE(WritePortalFiles(config, months, dayLines(2), samples, 2, kToday.addDays(1), sink).isEmpty());
+    EXPECT_EQ(sink.takeErrors(), (QStringList{QStringLiteral("base_vars.js Speichern nicht möglich!"),
+                                              QStringLiteral("months.js Speichern nicht möglich!"),
+                                              QStringLiteral("days_hist.js Speichern nicht möglich!")}));
+    EXPECT_EQ(suite::readTextLines(disk.filePath(QStringLiteral("months.js"))),
+              QStringList{QStringLiteral("mo[mx++]=\"31.05.24|90000\"")});
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"months.js"});
 }

@@ -1,6 +1,7 @@
 #include "rawstate.h"
 
 #include "errors.h"
+#include "fullfilesystem.h"
 #include "recordingsink.h"
 #include "testdata.h"
 #include "textfile.h"
@@ -105,6 +106,45 @@ TEST(RawState, FailuresLeaveTheOldFilesAndSayWhy)
     loaded.RawData = {QStringLiteral("kept")};
     EXPECT_THROW(LoadRawData(loaded, dir.filePath(QStringLiteral("missing"))), suite::FileError);
     EXPECT_EQ(loaded.RawData, QStringList{"kept"});
+}
+
+// On a full disk neither the raw state nor the backup says it was saved, and
+// the files of the last save stay as they were.
+TEST(RawState, AFullDiskKeepsTheSavedFilesAndSaysSo)
+{
+    struct Case {
+        const char *name;
+        bool (*save)(const DataModel &, const QString &, ReportSink &);
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"raw state", &SaveRawData, {"arch_days_hist.csv", "rawdata.csv"}},
+        {"backup", &SaveBackup, {"20240614_rawdata.csv", "arch_20240614_days_hist.csv"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        suite::test::FullFileSystem disk;
+        if (!disk.available())
+            GTEST_SKIP() << disk.whyUnavailable().toStdString();
+        RecordingSink sink;
+        DataModel model;
+        model.RawData = samples(101);
+        model.DaysHist = kHist;
+        ASSERT_TRUE(c.save(model, disk.path(), sink));
+        QList<QByteArray> saved;
+        for (const QString &name : c.files)
+            saved.append(test::readAll(disk.filePath(name)));
+
+        model.RawData = samples(102);
+        model.DaysHist.append(QStringLiteral("2023-04-09;3650;20110;07:03;18:42"));
+        sink.statusHistory[2].clear();
+        disk.fill();
+        EXPECT_FALSE(c.save(model, disk.path(), sink));
+        EXPECT_EQ(sink.statusHistory[2], QStringList{res::msgnosave});
+        for (int i = 0; i < c.files.size(); ++i)
+            EXPECT_EQ(test::readAll(disk.filePath(c.files[i])), saved[i]) << c.files[i].toStdString();
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.files);
+    }
 }
 
 TEST(Backup, DatedYesterdayInTheDataDirectory)

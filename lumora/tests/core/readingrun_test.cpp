@@ -76,8 +76,9 @@ TEST(FindDayFiles, SelectsByFilterAndSortsWithoutRegardToCase)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir d(dir.path());
-    for (const char *name : {"plant-240602235500", "Plant-240601235500", "plant-240603.txt", "other-240601235500",
-                             "arch_days_hist.csv", "plant-240604235500", "arch_plant-240604235500"}) {
+    for (const char *name :
+         {"plant-240602235500", "Plant-240601235500", "plant-240603.txt", "other-240601235500", "arch_days_hist.csv",
+          "plant-240604235500", "arch_plant-240604235500", "Arch_plant-240605235500", ".arch_renames"}) {
         QFile f(d.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -93,10 +94,15 @@ TEST(FindDayFiles, SelectsByFilterAndSortsWithoutRegardToCase)
         {p, QStringLiteral("plant-*"), {"Plant-240601235500", "plant-240602235500", "plant-240603.txt"}},
         {p, QStringLiteral("plant-??????235500"), {"Plant-240601235500", "plant-240602235500"}},
         {p, QStringLiteral("other-*; plant-2406022*"), {"other-240601235500", "plant-240602235500"}},
-        {p, QStringLiteral("*.csv"), {"arch_days_hist.csv"}},
-        // A day file beside its archived copy was fetched again after the
-        // archive: its day is in the summaries.
-        {p, QStringLiteral("*-240604235500"), {"arch_plant-240604235500"}},
+        // Archived files and the summary file are never day files, whatever
+        // the filter; a day file beside its archived copy was fetched again
+        // after the archive: its day is in the summaries.
+        {p, QStringLiteral("*.csv"), {}},
+        {p, QStringLiteral("*-240604235500"), {}},
+        {p,
+         QStringLiteral("*"),
+         {"other-240601235500", "Plant-240601235500", "plant-240602235500", "plant-240603.txt"}},
+        {p, QStringLiteral("ARCH_*;*plant-*"), {"Plant-240601235500", "plant-240602235500", "plant-240603.txt"}},
         {p, QStringLiteral("nothing-*"), {}},
         // No filter, no directory: nothing, never every file or the
         // working directory.

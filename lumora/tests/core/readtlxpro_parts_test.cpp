@@ -24,6 +24,7 @@ struct Outcome {
     SampleList rawData;
     QStringList statusHistory[3];
     QStringList protocolLines;
+    QStringList errors; // reported files that gave no sample
     QList<int> progressPositions;
     int processEventsCalls = 0;
     QString errorType;
@@ -47,6 +48,7 @@ Outcome readInParts(const QStringList &files, int parts, bool noReduction = fals
     for (int panel = 0; panel < 3; ++panel)
         out.statusHistory[panel] = sink.statusHistory[panel];
     out.protocolLines = sink.protocolLines;
+    out.errors = sink.takeErrors();
     out.progressPositions = sink.progressPositions;
     out.processEventsCalls = sink.processEventsCalls;
     return out;
@@ -58,6 +60,7 @@ void expectSame(const Outcome &inOrder, const Outcome &inParts)
     for (int panel = 0; panel < 3; ++panel)
         EXPECT_EQ(inOrder.statusHistory[panel], inParts.statusHistory[panel]) << "panel " << panel;
     EXPECT_EQ(inOrder.protocolLines, inParts.protocolLines);
+    EXPECT_EQ(inOrder.errors, inParts.errors);
     EXPECT_EQ(inOrder.progressPositions, inParts.progressPositions);
     EXPECT_EQ(inOrder.processEventsCalls, inParts.processEventsCalls);
     EXPECT_EQ(inOrder.errorType, inParts.errorType);
@@ -200,6 +203,8 @@ TEST(ReadTLXProFilesInParts, EveryCutReadsAsInOrder)
     const Outcome reduced = expectEveryCutReadsAsInOrder(files);
     EXPECT_TRUE(reduced.error.isEmpty());
     EXPECT_EQ(reduced.protocolLines.size(), 1);
+    // The rest of a day after a closed block gives no sample and is named.
+    EXPECT_EQ(reduced.errors.size(), 1);
     EXPECT_GT(expectEveryCutReadsAsInOrder(files, true).rawData.size(), reduced.rawData.size());
 
     // An error in a middle file ends the call there, keeping the samples
@@ -223,8 +228,8 @@ TEST(ReadTLXProFilesInParts, FixtureDayFilesReadAsInOrder)
     // Every fixture day file of the reader's tests in one call, among them an
     // open data block, two days in a row and an unreadable E_DAY.
     QStringList files;
-    for (const char *dir : {"after_end", "garbage_values", "night", "open_end", "short_lines", "two_days",
-                            "type_blank", "bad_eday"}) {
+    for (const char *dir :
+         {"after_end", "garbage_values", "night", "open_end", "short_lines", "two_days", "type_blank", "bad_eday"}) {
         for (const QString &path : lumora::test::fixtureFiles(QStringLiteral("tlxpro/") + QString::fromLatin1(dir))) {
             if (QFileInfo(path).fileName().startsWith(QLatin1String("plant-")))
                 files << path;

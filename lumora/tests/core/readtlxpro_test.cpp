@@ -1,3 +1,4 @@
+#include "archive.h"
 #include "errors.h"
 #include "readers.h"
 #include "readertesting.h"
@@ -112,14 +113,24 @@ TEST(ReadTLXProFiles, DayFilesGiveTheirSamples)
          kType,
          kSerial,
          {}},
-        // The blank in "TLX Pro 10k" splits the type; the last definition
-        // line decides.
+        // The definition line splits at ";" only, so a type with blanks
+        // stays whole; the last definition line decides.
         {"inverter type with a blank",
          {"type_blank/plant-240604235500"},
          false,
          "type_blank/expected.csv",
-         QStringLiteral("TLX"),
-         QStringLiteral("Pro"),
+         QStringLiteral("TLX Pro 10k"),
+         kSerial,
+         {}},
+        // The server's own files: "Inverter Type" then a type with a blank
+        // and the plant's name as a fourth field; the second day has no
+        // "[wr]", its column line opens the data block.
+        {"files of a real plant",
+         {"real_plant/plant-230409000000", "real_plant/plant-230410000000", "real_plant/plant-230411000000"},
+         false,
+         "real_plant/expected.csv",
+         QStringLiteral("Inverter Group"),
+         QStringLiteral("909402N262"),
          {}},
         {"file without end marker, then the next day",
          {"open_end/plant-240520235500", "open_end/plant-240521235500"},
@@ -277,4 +288,55 @@ TEST(ReadTLXProFiles, LaterDayOfAShortFileKeepsItsRawCounter)
         ReadTLXProFiles(files, rawData, sink, ReaderOptions());
         EXPECT_EQ(lumora::test::column(rawData.mid(3), 3), c.energy) << c.dataLines;
     }
+}
+
+TEST(ReadTLXProFiles, FileWhoseDataLinesStandOutsideADataBlockIsNamed)
+{
+    const QString head[] = {QStringLiteral("20240518;000000;plant;TLXPro10k;+0100"), QStringLiteral("[wr_def_start]"),
+                            QStringLiteral("139F1234AB;Inverter Type;TLXPro10k;139F1234AB"),
+                            QStringLiteral("[wr_def_end]")};
+    const QString night = QString(dataLine("2024-05-18 05:00:00", "0", "0.000")).replace("50.01;212.4", "0;212.4");
+    struct Case {
+        const char *what;
+        QStringList body; // after "[wr_def_end]"
+        bool noSample;    // the file is named in an error report
+    };
+    const Case cases[] = {
+        {"neither marker nor column line",
+         {dataLine("2024-05-18 11:00:00", "950", "1.000"), dataLine("2024-05-18 12:00:00", "990", "2.000"),
+          QStringLiteral("[wr_ende]")},
+         true},
+        // Dropped by the night rule: a designed drop, no fault of the file.
+        {"night lines only", dayFile({night}).mid(4), false},
+        {"no data lines at all", {QStringLiteral("[wr]"), QStringLiteral("[wr_ende]")}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = lumora::test::writeCaseFile(dir, QStringLiteral("plant-240518235500"),
+                                                         QStringList(std::begin(head), std::end(head)) + c.body);
+        RecordingSink sink;
+        QStringList rawData;
+        ReadTLXProFiles({path}, rawData, sink, ReaderOptions());
+        EXPECT_TRUE(rawData.isEmpty());
+        const QStringList errors = sink.takeErrors();
+        if (c.noSample)
+            EXPECT_EQ(errors, QStringList{QStringLiteral("File ") + path
+                                          + QStringLiteral(" gives no sample: its data lines stand outside a data "
+                                                           "block (no \"[wr]\" or column line before them)")});
+        else
+            EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    }
+}
+
+TEST(ReadTLXProFiles, ArchiveSummarisesTheDaysTheReaderReads)
+{
+    // The archive condenses each day from the lines the reader takes as
+    // samples (real_plant/expected.csv), also where "[wr]" is missing: the
+    // second day's peak, yield, first and last time above 100 W.
+    RecordingSink sink;
+    const ArchiveScan scan = ScanDayFiles(
+        paths({"real_plant/plant-230409000000", "real_plant/plant-230410000000", "real_plant/plant-230411000000"}),
+        QStringLiteral("100"), [] { return 1e9; }, sink);
+    EXPECT_EQ(scan.summaries, expectedLines("real_plant/expected_summaries.csv"));
 }

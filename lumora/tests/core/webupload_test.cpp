@@ -1,9 +1,11 @@
 #include "ftptestserver.h"
+#include "portalfiles.h"
 #include "recordingsink.h"
 #include "testdata.h"
 #include "textfile.h"
 #include "webupload.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,4 +101,81 @@ TEST_F(WebSpace, FetchesTheMissingHtmlFile)
     EXPECT_EQ(sink.takeErrors(), QStringList{QStringLiteral("HTML Download nicht erfolgreich!")});
     EXPECT_FALSE(QFile::exists(dir.filePath("gone.html")));
     EXPECT_EQ(lamps, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Idle, FtpLamp::Error}));
+}
+
+// "base_vars.js" is written once and kept. A run that wrote it but could not
+// send it (web space unreachable, or stopped) must not leave it off the web
+// space for good: it goes up with every evaluation until an upload of its
+// present content succeeded, and then no more until the owner changes it.
+TEST_F(WebSpace, KeptPortalFileGoesUpUntilAnUploadOfItsContentSucceeded)
+{
+    PortalFilesConfig config;
+    config.htmlPath = dir.filePath("index.html");
+    config.writeFiles = true;
+    PortalPlant plant;
+    plant.peakText = QStringLiteral("4231");
+    plant.plantPeakPower = 4231;
+    plant.monthWeights = QStringList(12, QStringLiteral("1"));
+    plant.activeStringCount = 1;
+    const QString baseVars = dir.filePath("base_vars.js");
+    const QString onServer = server->homePath("www/base_vars.js");
+    const auto upload = [&](const QStringList &paths) {
+        return UploadFiles(client, account, paths, sink, lampRecorder(), {baseVars});
+    };
+
+    // Written, but the web space refuses the login.
+    ASSERT_EQ(WritePortalBaseVars(config, plant, sink), QStringList{baseVars});
+    const FtpAccount good = account;
+    account.password = QStringLiteral("wrong");
+    const UploadResult refused = upload({baseVars});
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.sent.isEmpty());
+    EXPECT_TRUE(refused.failure.startsWith(server->host() + QStringLiteral(": 530"))) << refused.failure.toStdString();
+    EXPECT_EQ(sink.takeErrors(), QStringList{QStringLiteral("FTP Upload nicht erfolgreich!")});
+    EXPECT_FALSE(QFile::exists(UploadRecordPath(baseVars)));
+
+    // The next evaluation keeps the file and sends it all the same.
+    account = good;
+    const QByteArray content = readAll(baseVars);
+    ASSERT_EQ(WritePortalBaseVars(config, plant, sink), QStringList{baseVars});
+    const UploadResult sent = upload({baseVars, local("months.js", "mo\n")});
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(sent.sent.size(), 2);
+    EXPECT_EQ(readAll(onServer), content);
+    EXPECT_EQ(readAll(baseVars), content);
+    EXPECT_EQ(readAll(UploadRecordPath(baseVars)),
+              QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex() + '\n');
+    // Only the kept file is remembered; the record never goes up.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".base_vars.js.uploaded", "base_vars.js", "months.js"}));
+    EXPECT_EQ(QDir(server->homePath("www")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"base_vars.js", "months.js"}));
+
+    // Sent: the following evaluations leave it alone.
+    EXPECT_TRUE(WritePortalBaseVars(config, plant, sink).isEmpty());
+    // The owner edits it: it goes up once more.
+    suite::writeFileBytes(baseVars, content + "var extra=1\n");
+    EXPECT_EQ(WritePortalBaseVars(config, plant, sink), QStringList{baseVars});
+    // A damaged record remembers nothing.
+    suite::writeFileBytes(UploadRecordPath(baseVars), "not a digest");
+    EXPECT_TRUE(UploadPending(baseVars));
+    EXPECT_FALSE(UploadPending(dir.filePath("missing.js")));
+}
+
+// A portal file whose write failed goes nowhere, neither written now nor left
+// over from before; the others go up.
+TEST_F(WebSpace, AFileWhoseWriteFailedIsNotUploaded)
+{
+    PortalFilesConfig config;
+    config.htmlPath = dir.filePath("index.html");
+    config.writeFiles = true;
+    // Where "days_hist.js" belongs stands a folder: its write fails.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("days_hist.js")));
+    const QStringList written =
+        WritePortalFiles(config, {QStringLiteral("mo[mx++]=\"15.06.24|15000\"")},
+                         {QStringLiteral("da[dx++]=\"15.06.24|15000;4100\"")}, {}, 1, QDate(2024, 6, 15), sink);
+    EXPECT_EQ(written, QStringList{dir.filePath("months.js")});
+    EXPECT_EQ(sink.takeErrors(), QStringList{QStringLiteral("days_hist.js Speichern nicht möglich!")});
+    ASSERT_TRUE(UploadFiles(client, account, written, sink, lampRecorder()));
+    EXPECT_EQ(QDir(server->homePath("www")).entryList(QDir::Files, QDir::Name), QStringList{"months.js"});
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMap>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,33 @@ inline void copyTree(const QString &from, const QString &to)
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::copy(source, target);
     }
+}
+
+// The files of a folder by name, hidden ones too; sub-folders are left out.
+using Files = QMap<QString, QByteArray>;
+
+inline Files filesOf(const QString &dir)
+{
+    Files files;
+    for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, readAll(QDir(dir).filePath(name)));
+    return files;
+}
+
+// Makes a folder hold exactly the given files; false when it cannot.
+inline bool putFiles(const QString &dir, const Files &files)
+{
+    QDir folder(dir);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (!folder.remove(name))
+            return false;
+    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QFile f(folder.filePath(it.key()));
+        if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size())
+            return false;
+    }
+    return true;
 }
 
 // Compares two lists of lines and, when they differ, names the first

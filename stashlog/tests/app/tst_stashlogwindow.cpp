@@ -134,6 +134,39 @@ private Q_SLOTS:
         again.close();
     }
 
+    // Temporaries of writes cut short by a kill go at the next start: the
+    // settings file's and those in the archive folder, nothing else.
+    void leftoversOfInterruptedWritesGoAtTheNextStart()
+    {
+        QTemporaryDir data;
+        const QDir arc(data.path() + QStringLiteral("/arc"));
+        QVERIFY(QDir(data.path()).mkdir(QStringLiteral("arc")));
+        {
+            TForm1 w;
+            w.show();
+            deArchDir(w)->setText(data.path());
+            w.close();
+        }
+        const QDir home(m_home.path());
+        const QString settings = u'.' + QCoreApplication::applicationName();
+        const QStringList leftovers{home.filePath(u'.' + settings + QStringLiteral(".Ab12Cd34.lumoratmp")),
+                                    arc.filePath(QStringLiteral(".Stashlog_202401.csv.Ab12Cd34.lumoratmp"))};
+        const QStringList kept{home.filePath(QStringLiteral("..Lumora.Ab12Cd34.lumoratmp")),
+                               arc.filePath(QStringLiteral("Stashlog_202401.csv")),
+                               arc.filePath(QStringLiteral(".Stashlog_202402.csv.notes"))};
+        for (const QString &path : leftovers + kept)
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+
+        TForm1 again;
+        again.show();
+        for (const QString &path : leftovers)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        for (const QString &path : kept)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        again.close();
+        QFile::remove(kept[0]);
+    }
+
     void ctrlWheelChangesProtocolFont()
     {
         TForm1 w;

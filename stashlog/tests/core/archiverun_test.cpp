@@ -1,6 +1,7 @@
 #include "archiverun.h"
 #include "dayfile.h"
 #include "dayfilenames.h"
+#include "fullfilesystem.h"
 #include "textfile.h"
 
 #include <QDir>
@@ -288,6 +289,32 @@ TEST_F(ArchiveRunTest, MonthFileThatCannotBeWrittenStopsTheRun)
     EXPECT_FALSE(report.lines.join(u'|').contains(QStringLiteral("gespeichert")));
     // Nothing half written beside it.
     EXPECT_EQ(QDir(arc()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// On a full disk the month file is not written: the run stops with the
+// error, says nothing of a saved file, and the month's file of an earlier
+// run stays as it was.
+TEST_F(ArchiveRunTest, AFullDiskStopsTheRunAndKeepsTheEarlierMonthFile)
+{
+    suite::test::FullFileSystem disk(1024 * 1024);
+    if (!disk.available())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    for (int d = 1; d <= 31; ++d)
+        suite::writeTextLines(disk.filePath(dayFileName(1, d)), dayFile(1, d));
+    ASSERT_TRUE(QDir(disk.path()).mkdir(QStringLiteral("arc")));
+    const QString january = disk.filePath(QStringLiteral("arc/Stashlog_202401.csv"));
+    suite::writeTextLines(january, {QStringLiteral("an earlier run's month")});
+    disk.fill();
+
+    const ArchiveRunResult result = runArchive({disk.path(), QStringLiteral("plant-"), QDate(2024, 2, 15)}, report);
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.monthFiles, 0);
+    EXPECT_FALSE(report.lines.join(u'|').contains(QStringLiteral("gespeichert")))
+        << report.lines.join(u'|').toStdString();
+    EXPECT_TRUE(report.lines.join(u'|').contains(QStringLiteral("Stashlog_202401.csv")));
+    EXPECT_EQ(suite::readTextLines(january), QStringList{QStringLiteral("an earlier run's month")});
+    EXPECT_EQ(QDir(disk.filePath(QStringLiteral("arc"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Stashlog_202401.csv"});
 }
 
 TEST_F(ArchiveRunTest, RefusedWithoutSettings)

@@ -1,0 +1,2 @@
+var AnlagenKWP=4231;
+var time_format="%d.%m.%y";
