@@ -2,7 +2,8 @@
 // whose name is built from the file-name filter. Input: the filter on the
 // first line, the day on the second, sample lines after them.
 // - The file lands directly in the data directory under the name
-//   RestoredDayFileName gives, or the writer fails and writes nothing;
+//   RestoredDayFileName gives, or the writer fails and writes nothing, or
+//   the day has a day file there (DayFileOfDay) and nothing is written;
 // - nothing else changes, in the data directory or beside it;
 // - the file holds the lines BuildRestoredDayFile gives.
 
@@ -68,7 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                       fuzz::firstDifference(before, tree(root)));
         return 0;
     }
+    if (written.isEmpty()) {
+        fuzz::require(!lumora::DayFileOfDay(config, day).isEmpty(), "a day without a day file was not restored");
+        fuzz::require(tree(root) == before, "a restore refused for a present day file changed files",
+                      fuzz::firstDifference(before, tree(root)));
+        return 0;
+    }
     fuzz::require(written == lumora::RestoredDayFileName(config, day), "the restored day has another name", written);
+    fuzz::require(lumora::DayFileOfDay(config, day).isEmpty(), "a day was restored beside its own day file", written);
     const QFileInfo file(written);
     fuzz::require(file.isFile() && !file.isSymLink() && file.absolutePath() == QDir(dataDir).absolutePath(),
                   "the restored day is not a file of the data directory", written);
