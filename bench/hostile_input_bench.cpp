@@ -7,6 +7,8 @@
 //   hostile_input_bench datalog    a datalog of 10 MB of line feeds
 //   hostile_input_bench stashlog   a month run over two day files of 10 MB of
 //                                  line feeds each
+// Beside the time on the clock it prints the processor time of the read (all
+// threads), which other work on a busy machine does not inflate.
 
 #include "archiverun.h"
 #include "datalog.h"
@@ -21,6 +23,8 @@
 #include <QTextStream>
 
 #include <QFile>
+
+#include <ctime>
 
 namespace {
 
@@ -101,11 +105,14 @@ int main(int argc, char **argv)
     resetPeak();
     const double beforeMB = statusMB("VmRSS:");
     QElapsedTimer timer;
+    const std::clock_t cpuStart = std::clock();
     timer.start();
     run();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     QTextStream(stdout) << which << ": " << outcome << "\n"
                         << "  time                     " << QString::number(seconds, 'f', 3) << " s\n"
+                        << "  processor time           " << QString::number(cpuSeconds, 'f', 3) << " s\n"
                         << "  peak memory above before " << QString::number(statusMB("VmHWM:") - beforeMB, 'f', 1)
                         << " MB (before " << QString::number(beforeMB, 'f', 1) << " MB)\n";
     return 0;
