@@ -32,6 +32,9 @@ int affinityCount()
 
 int coreCount()
 {
+    const int forced = detail::forcedPartCount.load(std::memory_order_relaxed);
+    if (forced > 0)
+        return forced;
     const int limit = coreLimit.load(std::memory_order_relaxed);
     const int cores = affinityCount();
     return limit > 0 ? std::min(limit, cores) : cores;

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -13,12 +14,39 @@
 
 namespace suite {
 
+namespace detail {
+inline std::atomic<int> forcedPartCount{0};
+inline std::atomic<qsizetype> forcedLeastPart{0};
+} // namespace detail
+
 // Threads worth starting for work that keeps every core busy (at least 1):
 // the processors the process may run on (its CPU affinity, which taskset and
 // a container's CPU set narrow), or fewer when a limit is set. A two-core
 // laptop, or a program given two cores, gets two threads, not one per
-// processor of the machine.
+// processor of the machine. The number SetPartCount gave comes first.
 int coreCount();
+
+// The least size of a part of some work (bytes, lines or files): the
+// standard one the work was tuned with, or the size SetLeastPartSize gave.
+inline qsizetype leastPart(qsizetype standard)
+{
+    const qsizetype forced = detail::forcedLeastPart.load(std::memory_order_relaxed);
+    return forced > 0 ? forced : standard;
+}
+
+// For tests and fuzz targets: work is cut into at most this many parts
+// instead of one per core (0 restores that), and every kind of work into
+// parts of at least this size instead of its standard size (0 restores it).
+// A small input then takes the paths that a real data set takes on all
+// cores, and one part gives the result to compare them with.
+inline void SetPartCount(int parts)
+{
+    detail::forcedPartCount.store(std::max(0, parts), std::memory_order_relaxed);
+}
+inline void SetLeastPartSize(qsizetype size)
+{
+    detail::forcedLeastPart.store(std::max<qsizetype>(0, size), std::memory_order_relaxed);
+}
 
 // Sets the most threads coreCount() gives (benchmarks and tests compare
 // counts with it); 0 lifts the limit.

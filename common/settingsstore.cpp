@@ -83,6 +83,30 @@ bool decodeText(const QString &encoding, const QString &raw, QString &out)
     return true;
 }
 
+// A settings file nests three levels deep (settings, values, value), and a
+// later version may add a few; a file that nests deeper is no settings file.
+// The parser keeps every open element, so a file of millions of nested
+// elements would cost memory and time for each: it is refused at this depth.
+constexpr int kMaxDepth = 32;
+
+// Skips the element the reader stands on, which lies at the given depth (the
+// root at 1); raises an error when something inside nests beyond kMaxDepth.
+void skipElement(QXmlStreamReader &xml, int depth)
+{
+    for (int open = 1; open > 0 && !xml.atEnd();) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (depth + open > kMaxDepth) {
+                xml.raiseError(QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth));
+                return;
+            }
+            ++open;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --open;
+        }
+    }
+}
+
 struct RawValue {
     QString key;
     QString text;
@@ -96,10 +120,11 @@ struct ParsedFile {
 };
 
 // Reads the whole file before anything is applied, so that a damaged file
-// leaves the defaults untouched.
-bool parseFile(const QByteArray &bytes, ParsedFile &out, QString &error)
+// leaves the defaults untouched. The file is read as far as it is parsed: a
+// file refused near its start is not read to its end.
+bool parseFile(QIODevice &file, ParsedFile &out, QString &error)
 {
-    QXmlStreamReader xml(bytes);
+    QXmlStreamReader xml(&file);
     if (!xml.readNextStartElement() || xml.name() != kRoot) {
         error = xml.hasError() ? xml.errorString() : QStringLiteral("not a settings file");
         return false;
@@ -117,7 +142,7 @@ bool parseFile(const QByteArray &bytes, ParsedFile &out, QString &error)
                     }
                     out.session.insert(name, text);
                 } else {
-                    xml.skipCurrentElement();
+                    skipElement(xml, 3);
                 }
             }
         } else if (xml.name() == kValues) {
@@ -130,11 +155,11 @@ bool parseFile(const QByteArray &bytes, ParsedFile &out, QString &error)
                     v.text = xml.readElementText();
                     out.values.append(v);
                 } else {
-                    xml.skipCurrentElement();
+                    skipElement(xml, 3);
                 }
             }
         } else {
-            xml.skipCurrentElement();
+            skipElement(xml, 2);
         }
     }
     if (xml.hasError()) {
@@ -267,14 +292,13 @@ QStringList SettingsStore::load()
     QFile file(m_fileName);
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
         return moveAside(info.isDir() ? QStringLiteral("it is a folder") : file.errorString());
-    const QByteArray bytes = file.readAll();
+    ParsedFile parsed;
+    QString error;
+    const bool parsedWhole = parseFile(file, parsed, error);
     if (file.error() != QFileDevice::NoError)
         return moveAside(file.errorString());
     file.close();
-
-    ParsedFile parsed;
-    QString error;
-    if (!parseFile(bytes, parsed, error))
+    if (!parsedWhole)
         return moveAside(error);
 
     QStringList messages;

@@ -1,11 +1,13 @@
 // The datalog converter's input: any file is either refused with an error or
 // listed, and each listed day converts to a day file whose data lines have
-// the day file's 37 columns.
+// the day file's 37 columns. The datalog's lines are the lines every text
+// file is read as (suite::readTextLines).
 
 #include "datalog.h"
 #include "dayconversion.h"
 #include "dayfile.h"
 #include "fuzzsupport.h"
+#include "textfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -17,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const suite::Error &) {
         return 0;
     }
+    const QStringList text = suite::readTextLines(path);
+    fuzz::require(log.lines.toStringList() == text, "the datalog's lines are not the lines of its text",
+                  fuzz::firstDifference(text, log.lines.toStringList()));
     // A few days are enough: each conversion reads every line of its day.
     for (qsizetype d = 0; d < log.days.size() && d < 4; ++d) {
         // Lines without a date are listed under "", which is no day.

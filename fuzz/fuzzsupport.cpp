@@ -1,6 +1,7 @@
 #include "fuzzsupport.h"
 
 #include "model.h"
+#include "parallel.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,33 +41,35 @@ void fail(const char *what, const QString &detail)
 
 QList<InputFile> splitFiles(const uint8_t *data, size_t size, const QString &defaultName, int maxFiles)
 {
-    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
     static const QByteArray open("==> ");
     static const QByteArray close(" <==");
     QList<InputFile> files;
-    InputFile current{defaultName, {}};
+    QString name = defaultName;
     bool started = false;
-    qsizetype pos = 0;
-    while (pos < input.size()) {
-        qsizetype end = input.indexOf('\n', pos);
+    qsizetype contentStart = 0; // where the bytes of the current file begin
+    for (qsizetype pos = 0; pos < input.size();) {
+        const qsizetype end = input.indexOf('\n', pos);
         const qsizetype next = end < 0 ? input.size() : end + 1;
-        QByteArray line = input.mid(pos, (end < 0 ? input.size() : end) - pos);
+        QByteArrayView line = input.sliced(pos, (end < 0 ? input.size() : end) - pos);
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.startsWith(open) && line.endsWith(close) && line.size() >= open.size() + close.size()
             && files.size() + 1 < maxFiles) {
-            if (started || !current.bytes.isEmpty())
-                files.append(current);
-            const QString name = QString::fromLatin1(line.mid(open.size(), line.size() - open.size() - close.size()));
-            current = InputFile{isPlainName(name) ? name : defaultName + QString::number(files.size()), {}};
+            const QByteArray bytes = input.sliced(contentStart, pos - contentStart).toByteArray();
+            if (started || !bytes.isEmpty())
+                files.append(InputFile{name, bytes});
+            const QString given =
+                QString::fromLatin1(line.sliced(open.size(), line.size() - open.size() - close.size()));
+            name = isPlainName(given) ? given : defaultName + QString::number(files.size());
             started = true;
-        } else {
-            current.bytes += input.mid(pos, next - pos);
+            contentStart = next;
         }
         pos = next;
     }
-    if (started || !current.bytes.isEmpty() || files.isEmpty())
-        files.append(current);
+    const QByteArray rest = input.sliced(contentStart).toByteArray();
+    if (started || !rest.isEmpty() || files.isEmpty())
+        files.append(InputFile{name, rest});
     return files;
 }
 
@@ -130,6 +133,64 @@ bool isPlainFileName(const QString &name)
 QDateTime QuietSink::now() const
 {
     return QDateTime(QDate(2024, 6, 15), QTime(12, 0));
+}
+
+void RecordingSink::setStatus(int panel, const QString &text)
+{
+    lines.append(QStringLiteral("status %1: ").arg(panel) + text);
+}
+
+void RecordingSink::protocol(const QString &line)
+{
+    lines.append(QStringLiteral("protocol: ") + line);
+}
+
+void RecordingSink::reportError(const QString &message)
+{
+    lines.append(QStringLiteral("error: ") + message);
+}
+
+Split splitOf(const uint8_t *data, size_t size)
+{
+    // FNV-1a over the input.
+    quint64 h = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 1099511628211ull;
+    // Half of the cuts take parts of 1 to 3 items, so that a handful of
+    // day files is cut too.
+    const qsizetype sizes = (h >> 16) & 1 ? 24 : 3;
+    return Split{2 + int(h % 3), 1 + qsizetype((h >> 8) % sizes)};
+}
+
+QString describe(const Split &split)
+{
+    return QStringLiteral("%1 parts of at least %2").arg(split.parts).arg(split.leastPart);
+}
+
+ScopedSplit::ScopedSplit(const Split &split)
+{
+    suite::SetPartCount(split.parts);
+    suite::SetLeastPartSize(split.leastPart);
+}
+
+ScopedSplit::~ScopedSplit()
+{
+    suite::SetPartCount(0);
+    suite::SetLeastPartSize(0);
+}
+
+QString firstDifference(const QStringList &expected, const QStringList &actual)
+{
+    const qsizetype n = std::min(expected.size(), actual.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (expected[i] != actual[i])
+            return QStringLiteral("line %1:\n  expected: %2\n  actual:   %3")
+                .arg(i + 1)
+                .arg(expected[i].left(300), actual[i].left(300));
+    return QStringLiteral("%1 lines against %2; first extra: %3")
+        .arg(expected.size())
+        .arg(actual.size())
+        .arg((expected.size() > n ? expected.value(n) : actual.value(n)).left(300));
 }
 
 } // namespace fuzz

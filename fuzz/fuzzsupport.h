@@ -59,4 +59,43 @@ public:
     QDateTime now() const override;
 };
 
+// A sink that keeps every status text, protocol line and reported error in
+// order, to compare two runs by what the window would show (progress is
+// left out: parts report it as they go).
+class RecordingSink : public QuietSink {
+public:
+    void setStatus(int panel, const QString &text) override;
+    void protocol(const QString &line) override;
+    void reportError(const QString &message) override;
+    QStringList lines;
+};
+
+// How work is cut into parts: a number of parts and the least size of a
+// part (bytes, lines or files alike; 0 for each kind's standard size).
+struct Split {
+    int parts = 1;
+    qsizetype leastPart = 0;
+};
+// One part: the run every other cut is compared with.
+inline constexpr Split kOnePart{1, 0};
+// A cut into 2 to 4 parts of at least 1 to 24 items (half of the cuts 1 to
+// 3), taken from the input's bytes, so that a finding replays with the same
+// cut. (More parts cost
+// threads, which the sanitizers make slow to start, and reach no other
+// path: a middle part is a middle part.)
+Split splitOf(const uint8_t *data, size_t size);
+QString describe(const Split &split);
+
+// Cuts all work as given while it lives; the cut by cores comes back after.
+class ScopedSplit {
+public:
+    explicit ScopedSplit(const Split &split);
+    ~ScopedSplit();
+    ScopedSplit(const ScopedSplit &) = delete;
+    ScopedSplit &operator=(const ScopedSplit &) = delete;
+};
+
+// The first line where two lists differ, for a finding's detail.
+QString firstDifference(const QStringList &expected, const QStringList &actual);
+
 } // namespace fuzz

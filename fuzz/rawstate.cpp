@@ -1,32 +1,39 @@
 // The raw state ("rawdata.csv" and "arch_days_hist.csv") loaded, evaluated
-// and shown in every view. A load either takes every line as a sample record
-// of 16 fields or fails and leaves the lists as they were; the evaluation and
-// the views report bad lines and go on, they never crash.
+// and shown in every view:
+// - a load either takes every line as a sample record of 16 fields or fails
+//   and leaves the lists as they were;
+// - the lists it loads are the lines suite::readTextLines reads from the
+//   two files;
+// - the load, the evaluation and every view give the same on one part as
+//   cut into parts (2 to 4 parts of a few lines or bytes, taken from the
+//   input), reported lines and messages included;
+// - the evaluation and the views report bad lines and go on, they never
+//   crash.
 
-#include "rawstate.h"
-#include "comparison.h"
-#include "dayview.h"
+#include "digest.h"
 #include "errors.h"
-#include "evaluation.h"
 #include "fuzzsupport.h"
-#include "monthview.h"
-#include "statistics.h"
-#include "yearview.h"
+#include "rawstate.h"
+#include "readingrun.h"
+#include "textfile.h"
+
+#include <QFileInfo>
 
 namespace {
 
 const QStringList kWeights = QStringLiteral("2;6;9;11;11;13;13;12;10;6;4;3").split(u';');
 
 template <typename View>
-void show(View view)
+void show(fuzz::Digest &digest, View view)
 {
     try {
-        view();
-    } catch (const suite::Error &) {
+        digest.add(view());
+    } catch (const suite::Error &e) {
+        digest.add(QStringLiteral("failed"), e.message());
     }
 }
 
-void showEveryView(lumora::DataModel &model, const lumora::EvaluationResult &evaluated)
+void showEveryView(lumora::DataModel &model, const lumora::EvaluationResult &evaluated, fuzz::Digest &digest)
 {
     for (int mode = 0; mode < lumora::kDayModeCount; ++mode) {
         lumora::DayChartInput day;
@@ -41,7 +48,7 @@ void showEveryView(lumora::DataModel &model, const lumora::EvaluationResult &eva
         day.tariff = QStringLiteral("0,1836");
         day.currency = QStringLiteral("EUR");
         day.powerThreshold = QStringLiteral("100");
-        show([&] { lumora::ComputeDayChart(model, day); });
+        show(digest, [&] { return lumora::ComputeDayChart(model, day); });
     }
     lumora::MonthViewInput month;
     month.month = evaluated.shownMonth;
@@ -51,12 +58,12 @@ void showEveryView(lumora::DataModel &model, const lumora::EvaluationResult &eva
     month.correction = QStringLiteral("-2");
     month.tariff = QStringLiteral("0,1836");
     month.currency = QStringLiteral("EUR");
-    show([&] { lumora::ComputeMonthView(model, month); });
+    show(digest, [&] { return lumora::ComputeMonthView(model, month); });
     lumora::YearViewInput year;
     static_cast<lumora::ViewSettings &>(year) = month;
     year.year = evaluated.shownYear;
     year.monthItems = evaluated.monthKeys;
-    show([&] { lumora::ComputeYearView(model, year); });
+    show(digest, [&] { return lumora::ComputeYearView(model, year); });
     lumora::StatisticsInput stats;
     stats.peakText = QStringLiteral("4231");
     stats.minPowerText = QStringLiteral("100");
@@ -64,9 +71,10 @@ void showEveryView(lumora::DataModel &model, const lumora::EvaluationResult &eva
     stats.specificYieldText = QStringLiteral("850,000");
     stats.monthKey = evaluated.shownMonth;
     stats.histogramStep = 1;
-    fuzz::QuietSink sink;
+    fuzz::RecordingSink sink;
     for (int view = 0; view < lumora::kStatViewCount; ++view)
-        show([&] { lumora::ComputeStatistics(model, view, stats, sink); });
+        show(digest, [&] { return lumora::ComputeStatistics(model, view, stats, sink); });
+    digest.add(QStringLiteral("statistics reported"), sink.lines);
     lumora::ComparisonInput compare;
     compare.powerThreshold = QStringLiteral("100");
     const struct {
@@ -85,9 +93,59 @@ void showEveryView(lumora::DataModel &model, const lumora::EvaluationResult &eva
         for (int quantity = 0; quantity < lumora::kCompareQuantityCount; quantity += 4) {
             compare.left = quantity;
             compare.right = lumora::kCompareQuantityCount - 1 - quantity;
-            show([&] { lumora::ComputeComparisonChart(model, compare); });
+            show(digest, [&] { return lumora::ComputeComparisonChart(model, compare); });
         }
     }
+}
+
+// The evaluation and every view, as lines.
+QStringList evaluateAndShow(lumora::DataModel &model)
+{
+    lumora::EvaluationSettings settings;
+    settings.peakText = QStringLiteral("4231");
+    settings.monthWeights = kWeights;
+    settings.specificYieldText = QStringLiteral("850,000");
+    settings.korrEText = QStringLiteral("0");
+    settings.tariffText = QStringLiteral("0,1836");
+    settings.currencyText = QStringLiteral("EUR");
+    fuzz::RecordingSink sink;
+    fuzz::Digest digest;
+    lumora::EvaluationResult evaluated;
+    try {
+        evaluated = lumora::EvaluateAndPublish(model, settings, sink);
+        digest.add(evaluated);
+        digest.add(QStringLiteral("day index"), model.DayIndex);
+    } catch (const suite::Error &e) {
+        digest.add(QStringLiteral("evaluation failed"), e.message());
+    }
+    digest.add(QStringLiteral("evaluation reported"), sink.lines);
+    if (evaluated.ran)
+        showEveryView(model, evaluated, digest);
+    return digest.lines;
+}
+
+struct Loaded {
+    lumora::DataModel model;
+    bool loaded = false;
+    QString error;
+};
+
+Loaded load(const QString &folder, const fuzz::Split &split)
+{
+    const fuzz::ScopedSplit cut(split);
+    Loaded l;
+    l.model.RawData = QStringList{QStringLiteral("2024-06-14;12:00;1000;5000;30;3000;1500;0;0;0;0;230;5000;300;0;0")};
+    l.model.DaysHist = {QStringLiteral("2023-01-01;900;4000;09:00;16:00")};
+    const lumora::DataModel before = l.model;
+    try {
+        lumora::LoadRawData(l.model, folder);
+        l.loaded = true;
+    } catch (const suite::Error &e) {
+        l.error = e.message();
+        fuzz::require(l.model.RawData == before.RawData && l.model.DaysHist == before.DaysHist,
+                      "a failed raw-state load changed the lists");
+    }
+    return l;
 }
 
 } // namespace
@@ -96,36 +154,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString folder = fuzz::freshFolder();
     fuzz::writeFiles(folder, fuzz::splitFiles(data, size, lumora::kRawDataFileName, 3));
+    const fuzz::Split split = fuzz::splitOf(data, size);
 
-    lumora::DataModel model;
-    const QStringList before{QStringLiteral("2024-06-14;12:00;1000;5000;30;3000;1500;0;0;0;0;230;5000;300;0;0")};
-    model.RawData = before;
-    model.DaysHist = {QStringLiteral("2023-01-01;900;4000;09:00;16:00")};
-    const QStringList histBefore = model.DaysHist;
-    try {
-        lumora::LoadRawData(model, folder);
-    } catch (const suite::Error &) {
-        fuzz::require(model.RawData == before && model.DaysHist == histBefore,
-                      "a failed raw-state load changed the lists");
+    Loaded one = load(folder, fuzz::kOnePart);
+    Loaded parts = load(folder, split);
+    fuzz::require(one.loaded == parts.loaded && one.error == parts.error,
+                  "the raw state loads differently in parts",
+                  fuzz::describe(split) + QStringLiteral(": \"") + one.error + QStringLiteral("\" against \"")
+                      + parts.error + u'"');
+    if (!one.loaded)
         return 0;
-    }
-    fuzz::requireSampleRecords(model.RawData, "raw-state load");
+    fuzz::require(one.model.RawData == parts.model.RawData && one.model.DaysHist == parts.model.DaysHist,
+                  "the raw state loads other lines in parts",
+                  fuzz::describe(split) + u'\n'
+                      + fuzz::firstDifference(one.model.RawData.toStringList(), parts.model.RawData.toStringList()));
+    fuzz::requireSampleRecords(one.model.RawData, "raw-state load");
 
-    lumora::EvaluationSettings settings;
-    settings.peakText = QStringLiteral("4231");
-    settings.monthWeights = kWeights;
-    settings.specificYieldText = QStringLiteral("850,000");
-    settings.korrEText = QStringLiteral("0");
-    settings.tariffText = QStringLiteral("0,1836");
-    settings.currencyText = QStringLiteral("EUR");
-    fuzz::QuietSink sink;
-    lumora::EvaluationResult evaluated;
-    try {
-        evaluated = lumora::EvaluateAndPublish(model, settings, sink);
-    } catch (const suite::Error &) {
-        return 0;
-    }
-    if (evaluated.ran)
-        showEveryView(model, evaluated);
+    // The loader reads the files as every text file is read.
+    const QStringList text = suite::readTextLines(folder + u'/' + lumora::kRawDataFileName);
+    fuzz::require(one.model.RawData == text, "the raw state does not load the lines of the text file",
+                  fuzz::firstDifference(text, one.model.RawData.toStringList()));
+    const QString histPath = folder + u'/' + lumora::kDaysHistFileName;
+    const QStringList hist = QFileInfo(histPath).isFile() ? suite::readTextLines(histPath) : QStringList();
+    fuzz::require(one.model.DaysHist == hist, "the day summaries are not the lines of their file",
+                  fuzz::firstDifference(hist, one.model.DaysHist));
+
+    const QStringList shownOnOne = [&] {
+        const fuzz::ScopedSplit cut(fuzz::kOnePart);
+        return evaluateAndShow(one.model);
+    }();
+    const QStringList shownInParts = [&] {
+        const fuzz::ScopedSplit cut(split);
+        return evaluateAndShow(parts.model);
+    }();
+    fuzz::require(shownOnOne == shownInParts, "the evaluation or a view differs in parts",
+                  fuzz::describe(split) + u'\n' + fuzz::firstDifference(shownOnOne, shownInParts));
     return 0;
 }

@@ -31,6 +31,11 @@ declare -A sources=(
   [fuzz_smaspot]="$lumora/smaspot"
   [fuzz_dwmigration]="$lumora/dwmigration"
   [fuzz_rawstate]="$lumora/evaluation/samples.csv $lumora/comparison/periods.csv $lumora/dayview/three_days.csv"
+  [fuzz_rawsave]="$lumora/evaluation/samples.csv $lumora/dayview/three_days.csv"
+  [fuzz_restore]=""
+  [fuzz_archive]="$lumora/archive $lumora/tlxpro/two_days"
+  [fuzz_portal]="$lumora/evaluation/samples.csv $lumora/dayview/three_days.csv"
+  [fuzz_simulation]=""
   [fuzz_settings]="fuzz/seeds/settings.xml"
   [fuzz_colorscheme]="$lumora/colorscheme"
   [fuzz_htmltable]=""
@@ -69,6 +74,19 @@ make_seeds() { # target seed-folder
     fuzz_rawstate)
       { printf '==> rawdata.csv <==\n'; cat "$lumora/evaluation/samples.csv"
         printf '==> arch_days_hist.csv <==\n'; cat "$lumora/evaluation/days_hist.csv"; } > "$out/pair" ;;
+    fuzz_rawsave)
+      { cat "$lumora/evaluation/samples.csv"
+        printf '==> hist <==\n'; cat "$lumora/evaluation/days_hist.csv"; } > "$out/pair" ;;
+    fuzz_restore)
+      { printf 'plant-*\n2024-06-15\n'; cat "$lumora/dayview/three_days.csv"; } > "$out/day"
+      { printf '*\n2024-06-15\n'; cat "$lumora/dayview/three_days.csv"; } > "$out/star" ;;
+    fuzz_portal)
+      { printf '==> rawdata.csv <==\n'; cat "$lumora/evaluation/samples.csv"
+        printf '==> arch_days_hist.csv <==\n'; cat "$lumora/evaluation/days_hist.csv"
+        printf '==> id <==\nSN 2100 "A&B" <x>\n==> name <==\nTLX Pro 10k\n'; } > "$out/plant" ;;
+    fuzz_simulation)
+      { printf '\x02'; cat "$lumora/simulation/months.csv"; } > "$out/months"
+      { printf '\x00'; cat "$lumora/evaluation/samples.csv"; } > "$out/samples" ;;
     fuzz_htmltable)
       { printf '\x05'; cat "$lumora/publishing/page.html"
         printf '==> id <==\nSN 2100 "A&B" <x>\n==> sample <==\n'; tail -n 1 "$lumora/evaluation/samples.csv"; } > "$out/page" ;;
@@ -84,14 +102,29 @@ if [ ${#targets[@]} -eq 0 ]; then
   for t in "$bin"/fuzz_*; do [ -f "$t" ] && [ -x "$t" ] && targets+=("$(basename "$t")"); done
 fi
 
+# The cost budget of hostile input, as limits of each run. The programs must
+# read 10 MB of hostile input in under a second and 100 MB above their
+# memory before; an input here is at most 64 KiB, so one that takes seconds
+# (under the sanitizers' slow-down of about ten times) or asks for 100 MB at
+# once costs hundreds of times what its size allows: a finding. The limit of
+# the whole process covers the sanitizers' own memory (their quarantine of
+# freed memory alone takes up to 256 MB).
+budget=(-timeout=5 -malloc_limit_mb=100 -rss_limit_mb=1024)
+
+# The targets' scratch files go to memory where it can be had: every file the
+# programs write is synced to the disk, which would slow a run down to a few
+# inputs a second.
+scratch_root=/dev/shm
+[ -d "$scratch_root" ] && [ -w "$scratch_root" ] || scratch_root=${TMPDIR:-/tmp}
+
 run_target() {
-  local t=$1 dir="$work/$1"
+  local t=$1 dir="$work/$1" scratch
   rm -rf "$dir/seeds"
   mkdir -p "$dir/corpus" "$findings/$t"
   make_seeds "$t" "$dir/seeds"
-  # -timeout: an input that takes this long is a finding (pathological cost).
-  if "$bin/$t" "$dir/corpus" "$dir/seeds" -dict=fuzz/formats.dict -max_total_time="$seconds" \
-       -max_len=65536 -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+  scratch=$(mktemp -d "$scratch_root/lumora-fuzz-$t.XXXXXX")
+  if TMPDIR=$scratch "$bin/$t" "$dir/corpus" "$dir/seeds" -dict=fuzz/formats.dict -max_total_time="$seconds" \
+       -max_len=65536 "${budget[@]}" -print_final_stats=1 \
        -artifact_prefix="$findings/$t/" > "$dir/log" 2>&1; then
     echo "$t: nothing found in $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/log" | grep -o '[0-9]*$') runs"
   else
@@ -99,6 +132,7 @@ run_target() {
     echo "   log: $dir/log"
     touch "$dir/failed"
   fi
+  rm -rf "$scratch"
 }
 
 jobs_at_once=${FUZZ_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}

@@ -100,3 +100,27 @@ TEST(ParallelRanges, ThreadsFollowTheProcessorsTheProgramMayRunOn)
                   1000000, 1, [](int, qsizetype, qsizetype) {}, 3),
               3);
 }
+
+TEST(ParallelRanges, TestsSetThePartCountAndTheLeastPartSize)
+{
+    const struct {
+        int parts;
+        qsizetype leastPart, count;
+        int expected;
+    } cases[] = {
+        {5, 1, 10, 5},    // more parts than this machine may have cores
+        {5, 4, 10, 2},    // the least size still limits
+        {1, 1, 1000, 1},  // one part: the run to compare with
+        {3, 0, 1000, 1},  // 0: the standard size (1000 here) again
+        {12, 1, 7, 7},    // no part is empty
+    };
+    for (const auto &c : cases) {
+        suite::SetPartCount(c.parts);
+        suite::SetLeastPartSize(c.leastPart);
+        EXPECT_EQ(suite::coreCount(), c.parts);
+        EXPECT_EQ(int(rangesOf(c.count, suite::leastPart(1000)).size()), c.expected) << c.parts << " " << c.leastPart;
+    }
+    suite::SetPartCount(0);
+    suite::SetLeastPartSize(0);
+    EXPECT_EQ(suite::leastPart(1000), 1000);
+}

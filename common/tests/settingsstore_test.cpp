@@ -308,6 +308,70 @@ TEST_F(StoreFixture, DamagedFileIsMovedAsideNotOverwritten)
     }
 }
 
+TEST_F(StoreFixture, ElementsNestedDeeperThanAnySettingsFileAreRefused)
+{
+    // Unknown elements at every place the reader skips them, nested to a
+    // total depth of `levels` (the root counting 1).
+    const auto file = [](int levels, const char *where) {
+        QByteArray nested;
+        QByteArray closing;
+        const int from = QByteArray(where) == "root" ? 2 : 3;
+        for (int level = from; level <= levels; ++level) {
+            nested += "<later>";
+            closing.prepend("</later>");
+        }
+        QByteArray xml = R"(<?xml version="1.0"?><settings><values><value key="Root">/data</value>)";
+        if (QByteArray(where) == "values")
+            xml += nested + closing;
+        xml += "</values><session>";
+        if (QByteArray(where) == "session")
+            xml += nested + closing;
+        xml += "</session>";
+        if (QByteArray(where) == "root")
+            xml += nested + closing;
+        return xml + "</settings>";
+    };
+    const struct {
+        int levels;
+        bool read;
+    } cases[] = {{4, true}, {32, true}, {33, false}, {1000, false}};
+    for (const char *where : {"root", "values", "session"}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(where) + ", " + std::to_string(c.levels) + " levels");
+            QDir(dir.path()).removeRecursively();
+            QDir().mkpath(dir.path());
+            writeAll(path, file(c.levels, where));
+            SettingsStore s = store();
+            const QStringList messages = s.load();
+            if (c.read) {
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+                EXPECT_EQ(s.value(QStringLiteral("Root")), QStringLiteral("/data"));
+            } else {
+                ASSERT_EQ(messages.size(), 1);
+                EXPECT_TRUE(messages[0].contains(QStringLiteral("nested deeper than 32 levels")))
+                    << messages[0].toStdString();
+                EXPECT_EQ(s.value(QStringLiteral("Root")), QString());
+                EXPECT_FALSE(QFileInfo::exists(path));
+            }
+        }
+    }
+}
+
+TEST_F(StoreFixture, TenMegabytesOfNestedElementsAreRefusedAndKept)
+{
+    QByteArray bytes = R"(<?xml version="1.0"?><settings>)";
+    bytes += QByteArray("<a>").repeated(3500000);
+    writeAll(path, bytes);
+    SettingsStore s = store();
+    const QStringList messages = s.load();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("nested deeper"))) << messages[0].toStdString();
+    const QStringList aside =
+        QDir(dir.path()).entryList({QStringLiteral(".Lumora.damaged-*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(dir.filePath(aside[0])).size(), bytes.size());
+}
+
 TEST_F(StoreFixture, FileThatCanNeitherBeReadNorMovedIsNotOverwritten)
 {
     if (::geteuid() == 0)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -21,6 +22,8 @@ namespace dlconv {
 
 const QString kApplicationTitle = QStringLiteral("Convert Danfoss inverter datalog format to datawarehouse format");
 const QString kHelpFileName = QStringLiteral("Daten_retten_mit_datalog.txt");
+// While the days are listed, pending events run at least this often.
+constexpr qint64 kEventPeriodMs = 10;
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>())
 {
@@ -131,7 +134,7 @@ void TForm1::btnLoadClick()
 
     guarded([&] {
         const suite::BusyCursor busy;
-        QStringList lines;
+        DatalogText lines;
         try {
             lines = ReadDatalogLines(path);
         } catch (const suite::Error &e) {
@@ -139,7 +142,7 @@ void TForm1::btnLoadClick()
             return;
         }
         for (int i = 0; i < kHeaderLineCount; ++i)
-            protocol(lines[i]);
+            protocol(lines[i].toString());
         protocol(QString());
 
         // Pending events run after each line while the days are listed: the
@@ -150,9 +153,20 @@ void TForm1::btnLoadClick()
             ~Reenable() { w->setStartControlsEnabled(true); }
         } reenable{this};
 
+        // Pending events run after the first line and then every few
+        // milliseconds of the listing: after each of a datalog's millions of
+        // lines they would cost more than the listing itself.
+        QElapsedTimer sinceEvents; // invalid until events first ran
+        qsizetype listed = 0;
+        const auto afterLine = [&] {
+            if (listed++ % 1024 != 0 || (sinceEvents.isValid() && !sinceEvents.hasExpired(kEventPeriodMs)))
+                return;
+            QCoreApplication::processEvents();
+            sinceEvents.start();
+        };
         Datalog log;
         try {
-            log = ListDatalogDays(path, std::move(lines), [] { QCoreApplication::processEvents(); });
+            log = ListDatalogDays(path, std::move(lines), afterLine);
         } catch (const DatalogError &e) {
             refuseLoad(e.message());
             return;

@@ -2,11 +2,14 @@
 
 #include "convert.h"
 #include "fields.h"
+#include "lineends.h"
 #include "textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+#include <limits>
 #include <set>
 
 namespace dlconv {
@@ -38,6 +41,17 @@ QString twoDigits(int v)
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
+// Whether the date characters can split into three parts: each part after
+// the first needs a "-" or a blank before it.
+bool mayHoldDate(QStringView dateText)
+{
+    int ends = 0;
+    for (QChar c : dateText)
+        if (c == QLatin1Char('-') || c.unicode() <= u' ')
+            ++ends;
+    return ends >= 2;
+}
+
 } // namespace
 
 QString GetAppDir()
@@ -50,6 +64,8 @@ QString GetAppDir()
 
 QString GetLineDate(QStringView line)
 {
+    if (!mayHoldDate(dateChars(line)))
+        return {};
     const QStringList parts = suite::splitFields(dateChars(line), QLatin1Char('-'), suite::SplitRule::Loose);
     if (parts.size() <= 2)
         return {};
@@ -118,7 +134,40 @@ QStringView DatalogFields::operator[](qsizetype i) const
     return i < m_splitter.count() ? m_splitter.field(i) : QStringView();
 }
 
-bool IsS0Layout(const QStringList &lines)
+DatalogText::DatalogText(QString text) : m_text(std::move(text))
+{
+    if (quint64(m_text.size()) > quint64(std::numeric_limits<quint32>::max()))
+        throw DatalogError(QStringLiteral("The datalog is too large: %1 characters.").arg(m_text.size()));
+    const char16_t *chars = reinterpret_cast<const char16_t *>(m_text.constData());
+    // Every line but an unended last one ends at a CR or an LF.
+    m_starts.reserve(size_t(std::count(chars, chars + m_text.size(), u'\n')
+                            + std::count(chars, chars + m_text.size(), u'\r') + 1));
+    suite::forEachLine(chars, m_text.size(), [&](qsizetype start, qsizetype) { m_starts.push_back(quint32(start)); });
+}
+
+QStringView DatalogText::operator[](qsizetype i) const
+{
+    const qsizetype start = m_starts[size_t(i)];
+    qsizetype end = i + 1 < size() ? qsizetype(m_starts[size_t(i) + 1]) : m_text.size();
+    // The line end before the next line (or at the text's end): LF, CR or
+    // CR LF. A line holds neither character, so what ends it is its end.
+    if (end > start && m_text[end - 1] == u'\n')
+        --end;
+    if (end > start && m_text[end - 1] == u'\r')
+        --end;
+    return QStringView(m_text).sliced(start, end - start);
+}
+
+QStringList DatalogText::toStringList() const
+{
+    QStringList lines;
+    lines.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        lines.append((*this)[i].toString());
+    return lines;
+}
+
+bool IsS0Layout(const DatalogText &lines)
 {
     constexpr int kS0Field = 46;
     DatalogFields fields;
@@ -130,9 +179,9 @@ bool IsS0Layout(const QStringList &lines)
     return false;
 }
 
-QStringList ReadDatalogLines(const QString &path)
+DatalogText ReadDatalogLines(const QString &path)
 {
-    QStringList lines = suite::readTextLines(path);
+    DatalogText lines(suite::readText(path));
     if (lines.size() <= kFirstDataLine)
         throw DatalogError(QStringLiteral("\"%1\" is no datalog: it has %2 lines, but a datalog has %3 header "
                                           "lines and at least one line of data.")
@@ -142,7 +191,7 @@ QStringList ReadDatalogLines(const QString &path)
     return lines;
 }
 
-Datalog ListDatalogDays(const QString &path, QStringList lines, const std::function<void()> &afterLine)
+Datalog ListDatalogDays(const QString &path, DatalogText lines, const std::function<void()> &afterLine)
 {
     Datalog log;
     log.path = path;
@@ -152,8 +201,9 @@ Datalog ListDatalogDays(const QString &path, QStringList lines, const std::funct
         throw DatalogError(QStringLiteral("\"%1\" is no datalog: it has no line of data.").arg(path));
 
     std::set<QString> days;
+    QString previousDay;
     for (int i = kFirstDataLine; i < count; ++i) {
-        const QString &line = log.lines[i];
+        const QStringView line = log.lines[i];
         QString day;
         try {
             day = GetLineDate(line);
@@ -165,7 +215,11 @@ Datalog ListDatalogDays(const QString &path, QStringList lines, const std::funct
             throw DatalogError(
                 QStringLiteral("\"%1\" is no datalog: line %2: %3.").arg(path).arg(i + 1).arg(e.message()));
         }
-        days.insert(day);
+        // Lines of one day stand together: the list is asked once per run.
+        if (i == kFirstDataLine || day != previousDay) {
+            days.insert(day);
+            previousDay = day;
+        }
         if (!day.isEmpty())
             log.dayLines[day].append(i);
         if (afterLine)

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <vector>
 
 #include "datetime.h"
 #include "errors.h"
@@ -76,15 +77,36 @@ private:
     suite::FieldSplitter m_splitter;
 };
 
+// The lines of a datalog: its decoded text and where each line starts, split
+// at CRLF, LF or CR as suite::splitLines splits. A datalog of millions of
+// short or empty lines costs its text and four bytes a line, not a string
+// each.
+class DatalogText {
+public:
+    DatalogText() = default;
+    // Throws DatalogError for a text of 2^32 characters or more.
+    explicit DatalogText(QString text);
+
+    qsizetype size() const { return qsizetype(m_starts.size()); }
+    bool isEmpty() const { return m_starts.empty(); }
+    // Line i, valid as long as the list.
+    QStringView operator[](qsizetype i) const;
+    QStringList toStringList() const;
+
+private:
+    QString m_text;
+    std::vector<quint32> m_starts;
+};
+
 // True when one of lines 6 to 12 is the column line of the newer layout: more
 // than 50 fields, field 46 holding "S0-". In that layout every field from 46
 // on stands one place later.
-bool IsS0Layout(const QStringList &lines);
+bool IsS0Layout(const DatalogText &lines);
 
 // A loaded datalog.
 struct Datalog {
     QString path;         // the file it was read from
-    QStringList lines;    // every line, in file order
+    DatalogText lines;    // every line, in file order
     QString inverterType; // cleaned line 1
     QString serial;       // cleaned line 0
     QStringList days;     // ascending; "" first when a line had no date
@@ -96,12 +118,12 @@ struct Datalog {
 
 // Reads the lines of a datalog. Throws DatalogError when the file is too short
 // for its header and one line of data, suite::FileError when it cannot be read.
-QStringList ReadDatalogLines(const QString &path);
+DatalogText ReadDatalogLines(const QString &path);
 
 // Lists the days of read datalog lines. afterLine runs after each line (the
 // window lets pending events run there). Throws DatalogError when a line holds
 // a date or time that does not exist, or when no line holds a day.
-Datalog ListDatalogDays(const QString &path, QStringList lines, const std::function<void()> &afterLine = {});
+Datalog ListDatalogDays(const QString &path, DatalogText lines, const std::function<void()> &afterLine = {});
 
 // Both steps: reads a datalog and lists its days. afterLine runs after each line of the
 // listing (the window lets pending events run there). Throws DatalogError

@@ -140,7 +140,7 @@ void TForm1::createPopupMenus()
                                                     {ui->chSplw, PopupMenu3}};
     for (const auto &[chart, menu] : charts) {
         connect(chart, &QWidget::customContextMenuRequested, this,
-                [chart, menu](const QPoint &pos) { menu->popup(chart->mapToGlobal(pos)); });
+                [chart = chart, menu = menu](const QPoint &pos) { menu->popup(chart->mapToGlobal(pos)); });
     }
 }
 

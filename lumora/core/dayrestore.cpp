@@ -76,7 +76,11 @@ QString RestoredDayFileName(const RestoredDayConfig &config, const QString &day)
     if (!IsPlainFileName(name) || name.contains(QStringLiteral("..")))
         throw suite::FileError(
             QStringLiteral("The file-name filter does not give a plain file name: \"%1\"").arg(name));
-    return QDir(config.dataDirectory).filePath(name);
+    // Joined by hand: QDir::filePath takes a name that begins with ":" for
+    // a resource path and returns it alone, which would write the day into
+    // the working directory.
+    const QString dir = QDir(config.dataDirectory).path();
+    return dir.endsWith(u'/') ? dir + name : dir + u'/' + name;
 }
 
 QStringList BuildRestoredDayFile(const SampleList &rawData, const QString &day, const RestoredDayConfig &config)

@@ -140,7 +140,11 @@ QString PortalMinuteLine(QStringView sample, int activeStringCount)
     for (int s = 0; s < activeStringCount && s < 3; ++s) {
         const qint64 voltage = suite::toInt64(fields[record::U_DC_1 + 2 * s]); // 0.1 V
         const qint64 current = suite::toInt64(fields[record::I_DC_1 + 2 * s]); // mA
-        stringPowers += QString::number(suite::roundHalfEven(double(voltage * current) / 10000.0)) + u';';
+        qint64 power = 0;
+        // A product beyond 64 bits is no string's power: the line is no number.
+        if (__builtin_mul_overflow(voltage, current, &power))
+            throw suite::ConversionError(QStringLiteral("%1 * %2 is out of range").arg(voltage).arg(current));
+        stringPowers += QString::number(suite::roundHalfEven(double(power) / 10000.0)) + u';';
         stringVoltages += QString::number(suite::roundHalfEven(double(voltage) / 10.0)) + u';';
     }
     return QStringLiteral("m[mi++]=\"") + PortalDate(fields[record::Date]) + u' ' + JsStringText(time.left(5))

@@ -517,7 +517,7 @@ void ReadTLXProFilesInParts(const QStringList &files, SampleList &rawData, Repor
 
 void ReadTLXProFiles(const QStringList &files, SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
 {
-    const qsizetype byFiles = std::max<qsizetype>(1, files.size() / kMinFilesPerPart);
+    const qsizetype byFiles = std::max<qsizetype>(1, files.size() / suite::leastPart(kMinFilesPerPart));
     ReadTLXProFilesInParts(files, rawData, sink, options, int(std::min<qsizetype>(suite::coreCount(), byFiles)));
 }
 

@@ -758,7 +758,7 @@ CheckedSampleLines readLinesOnAllCores(const QString &path, const SampleLineChec
     std::vector<PartLines> parts(static_cast<size_t>(workers));
     std::atomic<int> firstRefusingPart{INT_MAX};
     const int count = suite::parallelRanges(
-        size, kMinBytesPerPart,
+        size, suite::leastPart(kMinBytesPerPart),
         [&](int part, qsizetype begin, qsizetype end) {
             readFileLines(path, size, begin, end, parts[size_t(part)], check, part, firstRefusingPart);
         },

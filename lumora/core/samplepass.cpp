@@ -157,7 +157,7 @@ SampleScan ScanSamples(const SampleLines &rawData, QStringView openDate)
     const int workers = suite::coreCount();
     std::vector<ScannedStretch> stretches(static_cast<size_t>(workers));
     const int count = suite::parallelRanges(
-        rawData.size(), kMinSamplesPerPart,
+        rawData.size(), suite::leastPart(kMinSamplesPerPart),
         [&](int part, qsizetype begin, qsizetype end) {
             stretches[size_t(part)] =
                 ScanStretch(rawData, dayStartFrom(rawData, begin), dayStartFrom(rawData, end), openDate);

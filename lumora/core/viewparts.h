@@ -2,6 +2,8 @@
 
 // How finely the views' passes over all samples are cut for the cores.
 
+#include "parallel.h"
+
 #include <QtGlobal>
 
 #include <atomic>
@@ -18,7 +20,7 @@ inline std::atomic<qsizetype> viewPartSize{kDefaultViewPartSize};
 
 inline qsizetype ViewPartSize()
 {
-    return detail::viewPartSize.load(std::memory_order_relaxed);
+    return suite::leastPart(detail::viewPartSize.load(std::memory_order_relaxed));
 }
 
 // Sets the least part size (at least 1); 0 restores the default. Tests cut

@@ -3,6 +3,7 @@
 #include "dayfile.h"
 #include "dayfilenames.h"
 #include "errors.h"
+#include "lineends.h"
 #include "textfile.h"
 #include "texts.h"
 
@@ -23,10 +24,23 @@ constexpr qsizetype kDataLineAbove = 100;
 
 const QString kArchiveFolder = QStringLiteral("arc");
 
-bool isDataLine(const QByteArray &line)
+bool isDataLine(QByteArrayView line)
 {
     // The column line of a day file contains "INTERVAL".
     return line.size() > kDataLineAbove && !line.contains("INT");
+}
+
+// Appends the data lines of a day file, each with its bytes as they were.
+// The file is walked line by line, not split into a list: a file of
+// millions of short lines costs no more than its bytes.
+void appendDataLines(const QString &path, QList<QByteArray> &out)
+{
+    const QByteArray bytes = suite::readFileBytes(path);
+    suite::forEachLine(bytes.constData(), bytes.size(), [&](qsizetype start, qsizetype length) {
+        const QByteArrayView line(bytes.constData() + start, length);
+        if (isDataLine(line))
+            out.append(line.toByteArray());
+    });
 }
 
 class ArchiveRun {
@@ -96,9 +110,7 @@ private:
             if (IsDayGap(file, m_previousDayKey))
                 m_gap = true;
             m_previousDayKey = GetDayKey(file);
-            for (const QByteArray &line : suite::readByteLines(file))
-                if (isDataLine(line))
-                    m_out.append(line);
+            appendDataLines(file, m_out);
         }
         SaveMonthFile(m_monthKey);
         m_report.protocol(QString());

@@ -10,6 +10,16 @@
 using namespace dlconv;
 using dlconv::test::dataPath;
 
+TEST(DatalogText, SplitsAsTheTextFilesAre)
+{
+    const char *texts[] = {"", "a", "a\n", "a\r\nb", "\r\r\n", "\n\n", "a\rb\r", "a\r\n\r\nb\n", "x\n\r", "\r\n\n\r"};
+    for (const char *text : texts) {
+        const QString t = QString::fromLatin1(text);
+        EXPECT_EQ(DatalogText(t).toStringList(), suite::splitLines(t)) << QByteArray(text).toPercentEncoding().constData();
+        EXPECT_EQ(DatalogText(t).size(), suite::splitLines(t).size());
+    }
+}
+
 TEST(DatalogLine, DateOfLine)
 {
     struct Case {
@@ -110,6 +120,32 @@ TEST(DatalogLoad, SingleDataLine)
     QStringList lines{"1", "TLX", "h2", "h3", "h4", "h5", "h6", "h7", "\"05-03-2024 10:15:00\",1"};
     suite::writeTextLines(path, lines);
     EXPECT_EQ(LoadDatalog(path).days, QStringList{"2024-03-05"});
+}
+
+TEST(DatalogLoad, TenMegabytesOfLineFeeds)
+{
+    // Nothing but line feeds is no datalog; the same after a header and a
+    // line of data is a datalog of one day and millions of undated lines.
+    QTemporaryDir dir;
+    const QByteArray feeds(10000000, '\n');
+    const QString empty = dir.filePath(QStringLiteral("feeds.csv"));
+    suite::writeFileBytes(empty, feeds);
+    try {
+        LoadDatalog(empty);
+        ADD_FAILURE() << "loaded";
+    } catch (const DatalogError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("holds no day"))) << e.what();
+    }
+
+    const QString afterData = dir.filePath(QStringLiteral("day.csv"));
+    suite::writeFileBytes(afterData, "1\nTLX\nh2\nh3\nh4\nh5\nh6\nh7\n\"05-03-2024 10:15:00\",1\n" + feeds);
+    qsizetype events = 0;
+    const Datalog log = LoadDatalog(afterData, [&] { ++events; });
+    EXPECT_EQ(log.days, (QStringList{"", "2024-03-05"}));
+    EXPECT_EQ(log.lines.size(), 9 + feeds.size());
+    EXPECT_EQ(events, 1 + feeds.size());
+    EXPECT_EQ(log.lines[8], QStringLiteral("\"05-03-2024 10:15:00\",1"));
+    EXPECT_TRUE(log.lines[9].isEmpty());
 }
 
 TEST(DatalogLoad, RefusesFilesThatAreNoDatalog)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,22 @@ TEST(DayRestore, FileNameFromTheFilterAndTheDay)
         EXPECT_THROW(RestoredDayFileName(config, QStringLiteral("2024-05-17")), suite::FileError)
             << filter.toStdString();
     }
+}
+
+TEST(DayRestore, ANameThatBeginsWithAColonIsWrittenIntoTheDataDirectory)
+{
+    // Qt takes a path that begins with ":" for one of the program's own
+    // resources; the restored day must still land in the data directory.
+    QTemporaryDir dir;
+    RecordingSink sink;
+    RestoredDayConfig config = restoreConfig(dir.path());
+    config.fileFilter = QStringLiteral(":user-*");
+    const QString expected = dir.path() + QStringLiteral("/:user-240517000000");
+    EXPECT_EQ(RestoredDayFileName(config, QStringLiteral("2024-05-17")), expected);
+    const QStringList raw = suite::readTextLines(dataPath(QStringLiteral("dayrestore/samples.csv")));
+    EXPECT_EQ(WriteRestoredDay(raw, QStringLiteral("2024-05-17"), config, sink), expected);
+    EXPECT_TRUE(QFileInfo(expected).isFile());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{":user-240517000000"});
 }
 
 TEST(DayRestore, WritesTheShownDayAsADayFile)

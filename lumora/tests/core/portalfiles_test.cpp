@@ -103,6 +103,18 @@ TEST(PortalMinuteLines, TodaysFiveMinuteSamplesNewestFirst)
     EXPECT_EQ(sink.takeErrors(), (QStringList{"(3) Eingabedatei defekt, Zeile 7", "(3) Eingabedatei defekt, Zeile 5"}));
 }
 
+TEST(PortalMinuteLines, StringPowerBeyondSixtyFourBitsIsABrokenLine)
+{
+    // string_power_overflow.csv: at 12:00 string 1 holds the largest 64-bit
+    // voltage at 0.002 A, whose product no integer holds; 12:05 is plain.
+    RecordingSink sink;
+    const QStringList samples =
+        suite::readTextLines(dataPath(QStringLiteral("publishing/string_power_overflow.csv")));
+    EXPECT_EQ(PortalMinuteLines(samples, 1, kToday, sink),
+              QStringList{QStringLiteral("m[mi++]=\"15.06.24 12:05:00|1000;450;5000;300;30\"")});
+    EXPECT_EQ(sink.takeErrors(), QStringList{"(3) Eingabedatei defekt, Zeile 1"});
+}
+
 TEST(PortalMinuteLines, NothingWhenTheDataDoNotReachToday)
 {
     RecordingSink sink;

@@ -170,6 +170,28 @@ TEST_F(ArchiveRunTest, RunningMonthIsNotArchived)
     EXPECT_EQ(report.lines, protocol);
 }
 
+TEST_F(ArchiveRunTest, DayFilesOfTenMegabytesOfLineEnds)
+{
+    // Two day files of millions of empty lines, the first with its data
+    // lines amid them (as CR LF lines), written into the month file with
+    // their bytes.
+    const QList<QByteArray> data = suite::splitByteLines(suite::encodeLines(dayFile(5, 1)));
+    QByteArray first = QByteArray(5000000, '\n');
+    for (const QByteArray &line : data)
+        first += line + "\r\n";
+    first += QByteArray(5000000, '\n');
+    suite::writeFileBytes(QDir(dir()).filePath(dayFileName(5, 1)), first);
+    suite::writeFileBytes(QDir(dir()).filePath(dayFileName(5, 2)), QByteArray(10000000, '\n'));
+
+    const ArchiveRunResult result = run(QDate(2024, 7, 15));
+    EXPECT_EQ(result.monthFiles, 1);
+    EXPECT_EQ(result.dataLines, 2);
+    const QList<QByteArray> month = suite::splitByteLines(monthFile(QStringLiteral("202405")));
+    ASSERT_EQ(month.size(), 9);
+    EXPECT_EQ(month[6], data[6]);
+    EXPECT_EQ(month[7], data[9]);
+}
+
 TEST_F(ArchiveRunTest, MonthsThatStartLateOrHaveGaps)
 {
     struct Case {
