@@ -90,6 +90,19 @@ public:
     {
         m_points[int(side)][index] = QCPGraphData(m_timeOfDay ? timeOfDayKey(x) : ChartKit::dateTimeKey(x), value);
     }
+    void moveDown(CompareSide side, qsizetype from, qsizetype to, qsizetype count) override
+    {
+        QCPGraphData *points = m_points[int(side)];
+        std::copy(points + from, points + from + count, points + to);
+    }
+    void keep(qsizetype left, qsizetype right) override
+    {
+        // Cutting a list short keeps its points and its memory.
+        m_lists[0]->resize(left);
+        m_lists[1]->resize(right);
+        m_points[0] = m_lists[0]->data();
+        m_points[1] = m_lists[1]->data();
+    }
 
     // Points come in the order of the samples, which is the time order but
     // for day files read out of order; only then are they sorted, as the

@@ -424,6 +424,18 @@ public:
     {
         (side == CompareSide::Left ? m_leftPoints : m_rightPoints)[index] = QPointF(x, value);
     }
+    void moveDown(CompareSide side, qsizetype from, qsizetype to, qsizetype count) override
+    {
+        QPointF *points = side == CompareSide::Left ? m_leftPoints : m_rightPoints;
+        std::copy(points + from, points + from + count, points + to);
+    }
+    void keep(qsizetype left, qsizetype right) override
+    {
+        m_left.resize(left);
+        m_right.resize(right);
+        m_leftPoints = m_left.data();
+        m_rightPoints = m_right.data();
+    }
     void moveInto(ComparisonResult &r)
     {
         r.left = std::move(m_left);
@@ -487,19 +499,60 @@ ComparisonResult ComputeComparisonPoints(const DataModel &model, const Compariso
     }
     const qsizetype start = std::clamp<qsizetype>(r.firstLine, 0, raw.size());
 
+    const qsizetype count = raw.size() - start;
+    const qsizetype partSize = ViewPartSize();
+    struct Part {
+        qsizetype points[2] = {0, 0};
+        qsizetype first = 0; // the range's first line
+        QStringList errors;
+    };
+    const int workers = suite::coreCount();
+    std::vector<Part> parts(static_cast<size_t>(workers));
+    const auto readPart = [&](Part &part, qsizetype begin, qsizetype end) {
+        PointReader reader(d);
+        QString why;
+        forEachDrawnLine(d, raw, start + begin, start + end, [&](SampleText line, bool inLeft, bool inRight) {
+            const auto put = [&](CompareSide side, double x, double v) {
+                sink.point(side, part.points[int(side)]++, x, v);
+            };
+            if (!reader.read<true>(line, inLeft, inRight, put, &why))
+                part.errors.append(kComparisonLineError + why);
+        });
+    };
+    if (d.all) {
+        // Every line is drawn, so a line gives at most one point to each
+        // side: one pass, each range of lines on a thread of its own, puts
+        // its points where its first line stands; the gaps left by lines
+        // without a point are closed afterwards.
+        sink.resize(d.hasLeft ? count : 0, d.hasRight ? count : 0);
+        const int partCount = suite::parallelRanges(
+            count, partSize,
+            [&](int p, qsizetype begin, qsizetype end) {
+                Part &part = parts[size_t(p)];
+                part.first = part.points[0] = part.points[1] = begin;
+                readPart(part, begin, end);
+            },
+            workers);
+        qsizetype kept[2] = {0, 0};
+        for (int p = 0; p < partCount; ++p) {
+            const qsizetype begin = parts[size_t(p)].first;
+            for (int side = 0; side < 2; ++side) {
+                const qsizetype n = parts[size_t(p)].points[side] - begin;
+                if (begin != kept[side] && n > 0)
+                    sink.moveDown(CompareSide(side), begin, kept[side], n);
+                kept[side] += n;
+            }
+            r.errors.append(parts[size_t(p)].errors);
+        }
+        sink.keep(kept[0], kept[1]);
+        return r;
+    }
+
     // Two passes over the same ranges of lines, each range on a thread of
     // its own: the first counts the points of every range, so that the
     // second can put each point straight into its place in the lines. The
     // ranges are cut by the count and the part size alone, so both passes
     // cut them alike.
-    const qsizetype count = raw.size() - start;
-    const qsizetype partSize = ViewPartSize();
-    struct Part {
-        qsizetype points[2] = {0, 0};
-        QStringList errors;
-    };
-    const int workers = suite::coreCount();
-    std::vector<Part> parts(static_cast<size_t>(workers));
     const int partCount = suite::parallelRanges(
         count, partSize,
         [&](int p, qsizetype begin, qsizetype end) {
@@ -523,19 +576,7 @@ ComparisonResult ComputeComparisonPoints(const DataModel &model, const Compariso
     }
     sink.resize(total[0], total[1]);
     suite::parallelRanges(
-        count, partSize,
-        [&](int p, qsizetype begin, qsizetype end) {
-            PointReader reader(d);
-            Part &part = parts[size_t(p)];
-            QString why;
-            forEachDrawnLine(d, raw, start + begin, start + end, [&](SampleText line, bool inLeft, bool inRight) {
-                const auto put = [&](CompareSide side, double x, double v) {
-                    sink.point(side, part.points[int(side)]++, x, v);
-                };
-                if (!reader.read<true>(line, inLeft, inRight, put, &why))
-                    part.errors.append(kComparisonLineError + why);
-            });
-        },
+        count, partSize, [&](int p, qsizetype begin, qsizetype end) { readPart(parts[size_t(p)], begin, end); },
         workers);
     for (int p = 0; p < partCount; ++p)
         r.errors.append(parts[size_t(p)].errors);

@@ -112,13 +112,20 @@ enum class CompareSide { Left, Right };
 
 // Where a drawing puts its points, so that they can go straight into the
 // chart's own lists. First comes resize() with the number of points of each
-// line; then point() hands every point with its place in its line, in any
-// order and from several threads at once, each place once.
+// line, or room for at most that many; then point() hands every point with
+// its place in its line, in any order and from several threads at once,
+// each place once. Where only room was made, moveDown() then closes the gaps
+// between the points (on one thread) and keep() cuts each line to its
+// points.
 class ComparisonPointSink {
 public:
     virtual ~ComparisonPointSink() = default;
     virtual void resize(qsizetype left, qsizetype right) = 0;
     virtual void point(CompareSide side, qsizetype index, double x, double value) = 0;
+    // Moves `count` points of a line from `from` to the earlier place `to`.
+    virtual void moveDown(CompareSide side, qsizetype from, qsizetype to, qsizetype count) = 0;
+    // Keeps the first points of each line and drops the rest.
+    virtual void keep(qsizetype left, qsizetype right) = 0;
 };
 
 // The drawing of ComputeComparisonChart, with the points handed to `sink`
