@@ -1,18 +1,18 @@
 #include "archivecommand.h"
 
-#include "backupcommands.h"
 #include "busycursor.h"
+#include "commandline.h"
 #include "datetime.h"
-#include "ftppage.h"
+#include "model.h"
+#include "plantsettings.h"
 #include "rawstate.h"
-#include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "windowservices.h"
 
 namespace {
 
-QString clock(TForm1 &form)
+QString clock(const WindowServices &window)
 {
-    return suite::formatDateTime(u"hh:nn:ss", suite::fromQDateTime(form.Sink.now()));
+    return suite::formatDateTime(u"hh:nn:ss", suite::fromQDateTime(window.now()));
 }
 
 } // namespace
@@ -22,49 +22,47 @@ void ArchiveCommand::btnArchClick()
     // The whole sequence is one reading request: the download, the archive
     // and the pass let pending events through, and no timer tick or click
     // may start a pass on the lists meanwhile.
-    m_form.runReadingRequest([this] {
-        m_form.protocol(QString());
-        m_form.protocol(QStringLiteral("Archive started at: ") + clock(m_form));
-        m_form.backupCommands->setRestoreMode(false);
-        m_form.ftpPage->DownloadMissingFiles();
+    m_window.runReadingRequest([this] {
+        m_window.protocol(QString());
+        m_window.protocol(QStringLiteral("Archive started at: ") + clock(m_window));
+        m_c.endRestoreMode();
+        m_c.downloadMissingFiles();
         // Too few samples for a backup leave nothing to go back to and the
         // archive goes on; a backup that could not be written stops it, so
         // that no day is renamed or summarised without its way back.
-        const bool backupDue = m_form.Model.RawData.size() >= lumora::kMinSamplesToSave;
-        if (!m_form.backupCommands->SaveBackup() && backupDue) {
-            m_form.protocol(QStringLiteral("Archive stopped: the backup could not be written."));
+        const bool backupDue = m_model.RawData.size() >= lumora::kMinSamplesToSave;
+        if (!m_c.saveBackup() && backupDue) {
+            m_window.protocol(QStringLiteral("Archive stopped: the backup could not be written."));
             return;
         }
         ArchiveDayFiles();
-        m_form.ReadAllData();
-        m_form.protocol(QStringLiteral("Archive done at   : ") + clock(m_form));
+        m_c.readAllData();
+        m_window.protocol(QStringLiteral("Archive done at   : ") + clock(m_window));
     });
 }
 
 lumora::ArchiveConfig ArchiveCommand::config() const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
     lumora::ArchiveConfig config;
-    config.dataDirectory = ui.deLocal->text();
-    config.fileFilter = ui.edFilter->text();
-    config.archivePeriodDays = ui.speArchPeriod->value();
-    config.minPowerText = ui.edMinPower->text();
-    config.inverterType = ui.RadioGroup6->itemIndex();
-    config.account = m_form.ftpPage->datawarehouseAccount();
-    config.ftpAllowed = ui.cbActFTP->isChecked() && !config.account.host.isEmpty() && !config.account.user.isEmpty()
-                        && !config.account.password.isEmpty() && !m_form.Options.noftp;
+    config.dataDirectory = m_settings.dataDirectory();
+    config.fileFilter = m_settings.fileFilter();
+    config.archivePeriodDays = m_settings.archivePeriodDays();
+    config.minPowerText = m_settings.minPowerText();
+    config.inverterType = m_settings.inverterType();
+    config.account = m_settings.datawarehouseAccount();
+    config.ftpAllowed = m_settings.datawarehouseFtpActive() && !config.account.host.isEmpty()
+                        && !config.account.user.isEmpty() && !config.account.password.isEmpty()
+                        && !m_window.options().noftp;
     return config;
 }
 
 void ArchiveCommand::ArchiveDayFiles()
 {
     const suite::BusyCursor busy;
-    lumora::ArchiveDayFiles(config(), m_form.Model, m_form.ftpPage->client(), m_form.Sink,
-                            [this](lumora::FtpLamp state) { m_form.ftpPage->ShowFTPStatus(state); });
+    lumora::ArchiveDayFiles(config(), m_model, *m_c.ftpClient, m_window, m_c.showFtpLamp);
 }
 
 void ArchiveCommand::CompleteInterruptedArchive()
 {
-    lumora::CompleteInterruptedArchive(config(), m_form.ftpPage->client(), m_form.Sink,
-                                       [this](lumora::FtpLamp state) { m_form.ftpPage->ShowFTPStatus(state); });
+    lumora::CompleteInterruptedArchive(config(), *m_c.ftpClient, m_window, m_c.showFtpLamp);
 }

@@ -1,15 +1,35 @@
 #pragma once
 
 #include "archive.h"
+#include "ftpclient.h"
+#include "ftpsession.h"
 
-class TForm1;
+#include <functional>
+
+class PlantSettings;
+class WindowServices;
 
 // The archive command of btnArch: download of the missing day files, a
 // backup, the archive of old day files and a fresh reading pass, as one
 // reading request.
 class ArchiveCommand {
 public:
-    explicit ArchiveCommand(TForm1 &form) : m_form(form) {}
+    struct Controls {
+        // The FTP client and its lamp.
+        lumora::FtpClient *ftpClient = nullptr;
+        lumora::ShowFtpStatus showFtpLamp;
+        // The steps around the archive, in the command's order.
+        std::function<void()> endRestoreMode;
+        std::function<void()> downloadMissingFiles;
+        std::function<bool()> saveBackup;
+        std::function<void()> readAllData;
+    };
+
+    ArchiveCommand(WindowServices &window, lumora::DataModel &model, const PlantSettings &settings,
+                   const Controls &controls)
+        : m_window(window), m_model(model), m_settings(settings), m_c(controls)
+    {
+    }
 
     void btnArchClick();
     // The archive itself (no download, backup or reading pass).
@@ -21,5 +41,8 @@ public:
 private:
     lumora::ArchiveConfig config() const;
 
-    TForm1 &m_form;
+    WindowServices &m_window;
+    lumora::DataModel &m_model;
+    const PlantSettings &m_settings;
+    Controls m_c;
 };

@@ -4,12 +4,14 @@
 #include "dayrestore.h"
 #include "errorreport.h"
 #include "errors.h"
-#include "evaluationpage.h"
-#include "mainwindow.h"
+#include "model.h"
+#include "plantsettings.h"
+#include "radiogroup.h"
 #include "rawstate.h"
 #include "texts.h"
-#include "ui_mainwindow.h"
+#include "windowservices.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 
@@ -19,9 +21,9 @@ constexpr int kDayPage = 0;
 constexpr int kYearPage = 2;
 constexpr int kSettingsPage = 5;
 
-QString openDialog(TForm1 &form, const FileDialogRequest &request)
+QString openDialog(QWidget *parent, const FileDialogRequest &request)
 {
-    QFileDialog dialog(&form, request.title, request.directory);
+    QFileDialog dialog(parent, request.title, request.directory);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(request.filters);
@@ -34,63 +36,66 @@ QString openDialog(TForm1 &form, const FileDialogRequest &request)
 
 } // namespace
 
-BackupCommands::BackupCommands(TForm1 &form)
+BackupCommands::BackupCommands(WindowServices &window, lumora::DataModel &model, const PlantSettings &settings,
+                               const Controls &controls)
     : programDirectory(QCoreApplication::applicationDirPath()),
-      openFileDialog([&form](const FileDialogRequest &request) { return openDialog(form, request); }), m_form(form)
+      openFileDialog(
+          [&window](const FileDialogRequest &request) { return openDialog(window.dialogParent(), request); }),
+      m_window(window), m_model(model), m_settings(settings), m_c(controls)
 {
 }
 
 void BackupCommands::setRestoreMode(bool on)
 {
-    m_form.RestoreMode = on ? 1 : 0;
+    m_restoreMode = on ? 1 : 0;
     // Orange ($0080FF in the old colour order) tells that every redraw of the
     // day view writes a day file.
-    m_form.ui->cbAuswerteTag->setStyleSheet(
-        on ? QStringLiteral("QComboBox#cbAuswerteTag { background-color: #ff8000; }") : QString());
+    m_c.cbAuswerteTag->setStyleSheet(on ? QStringLiteral("QComboBox#cbAuswerteTag { background-color: #ff8000; }")
+                                        : QString());
 }
 
 void BackupCommands::btnSaveClick()
 {
     setRestoreMode(false);
-    if (!lumora::EnoughSamplesToSave(m_form.Model, m_form.Sink))
+    if (!lumora::EnoughSamplesToSave(m_model, m_window))
         return;
     const suite::BusyCursor busy;
-    lumora::SaveRawData(m_form.Model, programDirectory, m_form.Sink);
+    lumora::SaveRawData(m_model, programDirectory, m_window);
 }
 
 void BackupCommands::btnLoadClick()
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     const suite::BusyCursor busy;
     // A load that fails in any step, the evaluation included, leaves the
     // lists as they were.
-    const lumora::DataModel before = m_form.Model;
+    const lumora::DataModel before = m_model;
     // The next reading pass reads every day file again.
-    m_form.Model.ReadFileList.clear();
+    m_model.ReadFileList.clear();
     setRestoreMode(false);
     ui.btnArch->setEnabled(false);
     try {
-        lumora::LoadRawData(m_form.Model, programDirectory);
-        m_form.evaluationPage->EvaluateAndPublish(false);
-        if (ui.pcMain->currentIndex() == kSettingsPage)
-            ui.pcMain->setCurrentIndex(kYearPage);
+        lumora::LoadRawData(m_model, programDirectory);
+        m_c.evaluate(false);
+        if (m_c.currentPage() == kSettingsPage)
+            m_c.showPage(kYearPage);
         for (QWidget *w : {static_cast<QWidget *>(ui.btnBackup), static_cast<QWidget *>(ui.btnSimu),
                            static_cast<QWidget *>(ui.btnStarten), static_cast<QWidget *>(ui.RadioGroup3)})
             w->setEnabled(true);
-        m_form.ShowPageHint();
+        m_c.showPageHint();
     } catch (const std::exception &e) {
-        m_form.Model = before;
+        m_model = before;
         const QString text = QString(lumora::res::rsnotfound).replace(QStringLiteral("%s"), lumora::kRawDataFileName);
-        m_form.setStatusText(2, text);
-        m_form.protocol(text);
+        m_window.setStatusText(2, text);
+        m_window.protocol(text);
         // What went wrong exactly: a missing file or an evaluation that failed.
-        m_form.protocol(suite::messageOf(e));
+        m_window.protocol(suite::messageOf(e));
     }
 }
 
 bool BackupCommands::SaveBackup()
 {
-    return lumora::SaveBackup(m_form.Model, m_form.ui->deLocal->text(), m_form.Sink);
+    return lumora::SaveBackup(m_model, m_settings.dataDirectory(), m_window);
 }
 
 void BackupCommands::btnBackupClick()
@@ -102,14 +107,13 @@ void BackupCommands::btnBackupClick()
 
 void BackupCommands::btnTagClick()
 {
-    Ui::TForm1 &ui = *m_form.ui;
-    if (m_form.RestoreMode) {
+    if (m_restoreMode) {
         setRestoreMode(false);
         return;
     }
     FileDialogRequest request;
     request.title = lumora::res::titldbackup;
-    request.directory = ui.deLocal->text();
+    request.directory = m_settings.dataDirectory();
     request.fileName = lumora::kRawDataFileName;
     request.filters = {QStringLiteral("Backup-Dateien (*.csv)"), QStringLiteral("ColorMartix (*.clm)"),
                        QStringLiteral("alle Dateien (*)")};
@@ -122,34 +126,38 @@ void BackupCommands::btnTagClick()
     // An error below ends the command with restore mode still off.
     setRestoreMode(false);
     const suite::BusyCursor busy;
-    const lumora::DataModel before = m_form.Model;
+    const lumora::DataModel before = m_model;
     try {
-        lumora::LoadBackup(m_form.Model, path);
-        m_form.evaluationPage->EvaluateAndPublish(false);
+        lumora::LoadBackup(m_model, path);
+        m_c.evaluate(false);
     } catch (...) {
-        m_form.Model = before;
+        m_model = before;
         throw;
     }
     setRestoreMode(true);
-    ui.pcMain->setCurrentIndex(kDayPage);
-    m_form.ShowPageHint();
+    m_c.showPage(kDayPage);
+    m_c.showPageHint();
 }
 
 void BackupCommands::writeRestoredDay(const QString &day)
 {
-    const Ui::TForm1 &ui = *m_form.ui;
     lumora::RestoredDayConfig config;
-    config.dataDirectory = ui.deLocal->text();
-    config.fileFilter = ui.edFilter->text();
-    config.account = ui.edUser->text();
-    config.inverterType = m_form.statusText(0);
-    config.inverterSerial = m_form.statusText(1);
-    lumora::WriteRestoredDay(m_form.Model.RawData, day, config, m_form.Sink);
+    config.dataDirectory = m_settings.dataDirectory();
+    config.fileFilter = m_settings.fileFilter();
+    config.account = m_settings.datawarehouseAccount().user;
+    config.inverterType = m_window.statusText(0);
+    config.inverterSerial = m_window.statusText(1);
+    lumora::WriteRestoredDay(m_model.RawData, day, config, m_window);
 }
 
 void BackupCommands::MenuItem3Click()
 {
     const suite::BusyCursor busy;
-    lumora::CorrectDayYield(m_form.Model.ReadFileList, m_form.ui->edFilter->text(),
-                            m_form.ui->cbAuswerteTag->currentText(), m_form.Sink);
+    lumora::CorrectDayYield(m_model.ReadFileList, m_settings.fileFilter(), m_c.cbAuswerteTag->currentText(), m_window);
+}
+
+void BackupCommands::dayRedrawn(const QString &day)
+{
+    if (m_restoreMode)
+        writeRestoredDay(day);
 }

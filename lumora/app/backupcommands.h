@@ -4,7 +4,15 @@
 
 #include <QString>
 
-class TForm1;
+#include <functional>
+
+class PlantSettings;
+class QComboBox;
+class QWidget;
+class WindowServices;
+namespace lumora {
+struct DataModel;
+}
 
 // Raw state, backups, day restore and yield correction on the window: the
 // buttons btnSave, btnLoad, btnBackup and btnTag, the restore writer that the
@@ -12,7 +20,26 @@ class TForm1;
 // popup item MenuItem3.
 class BackupCommands {
 public:
-    explicit BackupCommands(TForm1 &form);
+    struct Controls {
+        // The day selector, orange while restore mode is on.
+        QComboBox *cbAuswerteTag = nullptr;
+        // Commands that work on the lists: off while no lists are loaded.
+        QWidget *btnArch = nullptr;
+        QWidget *btnBackup = nullptr;
+        QWidget *btnSimu = nullptr;
+        QWidget *btnStarten = nullptr;
+        QWidget *RadioGroup3 = nullptr;
+        // The evaluation after a load (publish: see EvaluationPage).
+        std::function<void(bool publish)> evaluate;
+        // The main pages: the one shown, show one, and the hint of the one
+        // shown in the status bar.
+        std::function<int()> currentPage;
+        std::function<void(int page)> showPage;
+        std::function<void()> showPageHint;
+    };
+
+    BackupCommands(WindowServices &window, lumora::DataModel &model, const PlantSettings &settings,
+                   const Controls &controls);
 
     void btnSaveClick();
     void btnLoadClick();
@@ -24,6 +51,12 @@ public:
     // cannot be written (the redraw ends with the error).
     void writeRestoredDay(const QString &day);
 
+    // Every complete redraw of the day view: while restore mode is on, the
+    // shown day is written back as a day file.
+    void dayRedrawn(const QString &day);
+
+    // 1 while a day restored from a backup is shown.
+    int restoreMode() const { return m_restoreMode; }
     // Switches restore mode and colours the day selector to match (orange
     // while on).
     void setRestoreMode(bool on);
@@ -38,5 +71,9 @@ public:
     FileDialogFunction openFileDialog;
 
 private:
-    TForm1 &m_form;
+    WindowServices &m_window;
+    lumora::DataModel &m_model;
+    const PlantSettings &m_settings;
+    Controls m_c;
+    int m_restoreMode = 0;
 };

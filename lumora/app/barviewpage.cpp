@@ -1,16 +1,23 @@
 #include "barviewpage.h"
 
 #include "chartkit.h"
+#include "colorpalette.h"
 #include "dayview.h"
-#include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "model.h"
+#include "plantsettings.h"
 #include "viewchart.h"
+#include "windowservices.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace lumora;
 
-BarViewPage::BarViewPage(TForm1 &form, const Controls &controls) : m_form(form), m_controls(controls)
+BarViewPage::BarViewPage(WindowServices &window, const DataModel &model, const PlantSettings &settings,
+                         const ColorPalette &colors, const Controls &controls)
+    : m_window(window), m_model(model), m_settings(settings), m_colors(colors), m_controls(controls)
 {
     QCustomPlot *plot = controls.plot;
     m_kit = new ChartKit(plot);
@@ -34,14 +41,13 @@ bool BarViewPage::eventFilter(QObject *watched, QEvent *event)
 
 ViewSettings BarViewPage::gatherSettings() const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
     ViewSettings s;
-    s.plantPeak = ui.edPeak->text();
-    s.specificYield = ui.edSpezJE->text();
-    s.monthWeights = monthWeightCells(ui);
-    s.correction = ui.edKorrFak->text();
-    s.tariff = ui.edVerg->text();
-    s.currency = ui.edEuro->text();
+    s.plantPeak = m_settings.peakText();
+    s.specificYield = m_settings.specificYieldText();
+    s.monthWeights = m_settings.monthWeightCells();
+    s.correction = m_settings.correctionText();
+    s.tariff = m_settings.tariffText();
+    s.currency = m_settings.currencyText();
     s.normalised = m_controls.normalised->isChecked();
     return s;
 }
@@ -63,22 +69,22 @@ void BarViewPage::updateNavigation()
 void BarViewPage::hideLines()
 {
     m_average->setActive(false);
-    m_average->setColor(roleColor(m_form, ColorRole::TargetMissed));
+    m_average->setColor(m_colors.colorOf(ColorRole::TargetMissed));
     m_target->setActive(false);
-    m_target->setColor(roleColor(m_form, ColorRole::TargetLine));
+    m_target->setColor(m_colors.colorOf(ColorRole::TargetLine));
 }
 
 void BarViewPage::show(const Shown &shown)
 {
     for (const QString &warning : shown.warnings)
-        m_form.Sink.reportError(warning);
+        m_window.reportError(warning);
     setBlueTitle(m_kit, shown.title);
-    m_form.setStatusText(2, shown.statusText);
-    m_form.protocol(shown.statusText);
+    m_window.setStatusText(2, shown.statusText);
+    m_window.protocol(shown.statusText);
     for (const auto &[label, text] : shown.figures)
         label->setText(text);
-    showViewLine(m_form, m_average, shown.average);
-    showViewLine(m_form, m_target, shown.target);
+    showViewLine(m_colors, m_average, shown.average);
+    showViewLine(m_colors, m_target, shown.target);
     updateNavigation();
     showWholeChart(m_kit, shown.leftEdge, shown.rightEdge);
 }

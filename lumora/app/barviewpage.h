@@ -12,7 +12,9 @@ class QCheckBox;
 class QComboBox;
 class QCustomPlot;
 class QLabel;
-class TForm1;
+class ColorPalette;
+class PlantSettings;
+class WindowServices;
 
 namespace lumora {
 class ChartKit;
@@ -38,7 +40,8 @@ public:
         std::function<void()> selectorChange;
     };
 
-    BarViewPage(TForm1 &form, const Controls &controls);
+    BarViewPage(WindowServices &window, const lumora::DataModel &model, const PlantSettings &settings,
+                const ColorPalette &colors, const Controls &controls);
     ~BarViewPage() override;
 
     // Redraws the period in the selector.
@@ -76,7 +79,10 @@ protected:
     // Empties the chart, its title and the figures.
     void clearPage(const QList<QLabel *> &figures);
 
-    TForm1 &m_form;
+    WindowServices &m_window;
+    const lumora::DataModel &m_model;
+    const PlantSettings &m_settings;
+    const ColorPalette &m_colors;
     Controls m_controls;
     lumora::ChartKit *m_kit = nullptr;
     lumora::ConstantLine *m_average = nullptr;

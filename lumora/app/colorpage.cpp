@@ -4,12 +4,12 @@
 #include "datetime.h"
 #include "errorreport.h"
 #include "errors.h"
-#include "mainwindow.h"
 #include "schemecolor.h"
 #include "settingskeys.h"
+#include "settingsstore.h"
 #include "textfile.h"
 #include "texts.h"
-#include "ui_mainwindow.h"
+#include "windowservices.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -40,23 +40,24 @@ void offerNamedColours()
         QColorDialog::setStandardColor(i++, toQColor(c));
 }
 
-QString fileDialog(TForm1 &form, const FileDialogRequest &request, bool save)
+QString fileDialog(QWidget *parent, const FileDialogRequest &request, bool save)
 {
     QString selected = request.filters.value(request.filterIndex);
     const QString filter = request.filters.join(QStringLiteral(";;"));
     if (save)
-        return QFileDialog::getSaveFileName(&form, request.title, QDir(request.directory).filePath(request.fileName),
+        return QFileDialog::getSaveFileName(parent, request.title, QDir(request.directory).filePath(request.fileName),
                                             filter, &selected);
-    return QFileDialog::getOpenFileName(&form, request.title, request.directory, filter, &selected);
+    return QFileDialog::getOpenFileName(parent, request.title, request.directory, filter, &selected);
 }
 
 } // namespace
 
-ColorPage::ColorPage(TForm1 &form) : m_form(form)
+ColorPage::ColorPage(WindowServices &window, suite::SettingsStore &store, const Controls &controls)
+    : m_window(window), m_store(store), m_c(controls)
 {
     offerNamedColours();
     for (int i = 0; i < kColorRoleCount; ++i) {
-        QPushButton *b = m_form.findChild<QPushButton *>(colorButtonName(ColorRole(i)));
+        QPushButton *b = m_c.buttons[size_t(i)];
         if (!b)
             throw suite::Error(QStringLiteral("The window has no colour button %1").arg(i + 1));
         m_buttons[size_t(i)] = b;
@@ -64,29 +65,42 @@ ColorPage::ColorPage(TForm1 &form) : m_form(form)
         setButtonLclColor(b, defaultColorScheme()[size_t(i)]);
     }
     colorDialog = [this](const QColor &current, const QString &title) {
-        return QColorDialog::getColor(current, &m_form, title);
+        return QColorDialog::getColor(current, m_window.dialogParent(), title);
     };
-    saveFileDialog = [this](const FileDialogRequest &r) { return fileDialog(m_form, r, true); };
-    openFileDialog = [this](const FileDialogRequest &r) { return fileDialog(m_form, r, false); };
+    saveFileDialog = [this](const FileDialogRequest &r) { return fileDialog(m_window.dialogParent(), r, true); };
+    openFileDialog = [this](const FileDialogRequest &r) { return fileDialog(m_window.dialogParent(), r, false); };
 }
 
 void ColorPage::connectHandlers()
 {
     // Saving and loading meet the file system: like every handler, they run
     // inside the window's error routine.
-    const auto guarded = [this](auto work) { return [this, work] { runGuarded(m_form, work); }; };
+    const auto guarded = [this](auto work) { return [this, work] { runGuarded(m_window, work); }; };
     for (int i = 0; i < kColorRoleCount; ++i)
-        QObject::connect(m_buttons[size_t(i)], &QPushButton::clicked, &m_form,
+        QObject::connect(m_buttons[size_t(i)], &QPushButton::clicked, m_window.dialogParent(),
                          guarded([this, i] { ColorButtonClick(ColorRole(i)); }));
-    Ui::TForm1 *ui = m_form.ui;
-    QObject::connect(ui->btnColorsReset, &QPushButton::clicked, &m_form, guarded([this] { btnColorsResetClick(); }));
-    QObject::connect(ui->btnColorsSave, &QPushButton::clicked, &m_form, guarded([this] { btnColorsSaveClick(); }));
-    QObject::connect(ui->btnColorsLoad, &QPushButton::clicked, &m_form, guarded([this] { btnColorsLoadClick(); }));
+    const Controls *ui = &m_c;
+    QObject::connect(ui->btnColorsReset, &QPushButton::clicked, m_window.dialogParent(),
+                     guarded([this] { btnColorsResetClick(); }));
+    QObject::connect(ui->btnColorsSave, &QPushButton::clicked, m_window.dialogParent(),
+                     guarded([this] { btnColorsSaveClick(); }));
+    QObject::connect(ui->btnColorsLoad, &QPushButton::clicked, m_window.dialogParent(),
+                     guarded([this] { btnColorsLoadClick(); }));
 }
 
 LclColor ColorPage::color(ColorRole role) const
 {
     return buttonLclColor(button(role));
+}
+
+QColor ColorPage::colorOf(ColorRole role) const
+{
+    return buttonColor(button(role));
+}
+
+QColor ColorPage::buttonFace() const
+{
+    return m_window.dialogParent()->palette().color(QPalette::Button);
 }
 
 void ColorPage::setColor(ColorRole role, LclColor c)
@@ -133,8 +147,8 @@ bool ColorPage::ApplyColorMatrix(const QString &text)
     case ColorMatrixParse::Outcome::BadItem: {
         const QString message =
             res::msgnocolor + QString::number(parsed.badIndex + 1) + QStringLiteral(": ") + parsed.badItem;
-        m_form.protocol(message);
-        m_form.setStatusText(2, message);
+        m_window.protocol(message);
+        m_window.setStatusText(2, message);
         return false;
     }
     case ColorMatrixParse::Outcome::Applied:
@@ -146,18 +160,18 @@ bool ColorPage::ApplyColorMatrix(const QString &text)
 
 void ColorPage::ColorButton1ColorChanged()
 {
-    m_form.XMLPropStorage1.setValue(key::clMatrix, BuildColorMatrix());
+    m_store.setValue(key::clMatrix, BuildColorMatrix());
 }
 
 void ColorPage::btnColorsResetClick()
 {
     setScheme(defaultColorScheme());
-    m_form.XMLPropStorage1.setValue(key::clMatrix, BuildColorMatrix());
+    m_store.setValue(key::clMatrix, BuildColorMatrix());
 }
 
 void ColorPage::btnColorsSaveClick()
 {
-    const suite::DateTime now = suite::fromQDateTime(m_form.Sink.now());
+    const suite::DateTime now = suite::fromQDateTime(m_window.now());
     // Built before the dialog opens: the time stamp is the moment of the click.
     const QStringList lines = colorSchemeFileLines(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
                                                    kVersionText, res::capbb14, now, scheme());

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "colorpalette.h"
 #include "colorscheme.h"
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 class QPushButton;
-class TForm1;
+class WindowServices;
+namespace suite {
+class SettingsStore;
+}
 
 // What a file dialog of the colour page asks for; tests answer it instead of
 // a person.
@@ -24,15 +29,25 @@ using FileDialogFunction = std::function<QString(const FileDialogRequest &reques
 
 // The colour scheme page: the 20 colour buttons whose colours the charts use,
 // and the stored, reset, saved and loaded schemes.
-class ColorPage {
+class ColorPage : public ColorPalette {
 public:
-    explicit ColorPage(TForm1 &form);
+    struct Controls {
+        // The colour buttons in the order of the colour roles.
+        std::array<QPushButton *, lumora::kColorRoleCount> buttons{};
+        QPushButton *btnColorsReset = nullptr;
+        QPushButton *btnColorsSave = nullptr;
+        QPushButton *btnColorsLoad = nullptr;
+    };
+
+    ColorPage(WindowServices &window, suite::SettingsStore &store, const Controls &controls);
 
     void connectHandlers();
 
     QPushButton *button(lumora::ColorRole role) const { return m_buttons[size_t(role)]; }
     lumora::LclColor color(lumora::ColorRole role) const;
     lumora::ColorScheme scheme() const;
+    QColor colorOf(lumora::ColorRole role) const override;
+    QColor buttonFace() const override;
     // Gives a button a new colour; a colour that differs runs
     // ColorButton1ColorChanged, as the colour dialog's choice does.
     void setColor(lumora::ColorRole role, lumora::LclColor color);
@@ -60,6 +75,8 @@ public:
 private:
     void setScheme(const lumora::ColorScheme &scheme);
 
-    TForm1 &m_form;
+    WindowServices &m_window;
+    suite::SettingsStore &m_store;
+    Controls m_c;
     std::array<QPushButton *, lumora::kColorRoleCount> m_buttons{};
 };

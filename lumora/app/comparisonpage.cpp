@@ -2,11 +2,16 @@
 
 #include "busycursor.h"
 #include "chartkit.h"
-#include "mainwindow.h"
+#include "colorpalette.h"
+#include "model.h"
+#include "plantsettings.h"
+#include "radiogroup.h"
 #include "schemecolor.h"
 #include "settingskeys.h"
-#include "ui_mainwindow.h"
+#include "settingsstore.h"
+#include "windowservices.h"
 
+#include <QComboBox>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 
@@ -20,13 +25,13 @@ namespace {
 // Zooming never shows more than 20 days at once (keys are seconds).
 constexpr double kMaxZoomSeconds = 20 * 86400.0;
 
-QColor leftColour(const TForm1 &form)
+QColor leftColour(const ColorPalette &colors)
 {
-    return buttonColor(form.ui->ColorButton1);
+    return colors.colorOf(ColorRole::ComparisonLeft);
 }
-QColor rightColour(const TForm1 &form)
+QColor rightColour(const ColorPalette &colors)
 {
-    return buttonColor(form.ui->ColorButton2);
+    return colors.colorOf(ColorRole::ComparisonRight);
 }
 
 // The selector's text colour; an invalid colour gives back the default.
@@ -136,12 +141,14 @@ private:
 
 } // namespace
 
-ComparisonPage::ComparisonPage(TForm1 &form) : m_form(form)
+ComparisonPage::ComparisonPage(WindowServices &window, const DataModel &model, suite::SettingsStore &store,
+                               const PlantSettings &settings, const ColorPalette &colors, const Controls &controls)
+    : m_window(window), m_model(model), m_store(store), m_settings(settings), m_colors(colors), m_c(controls)
 {
-    QCustomPlot *plot = m_form.ui->chSplw;
+    QCustomPlot *plot = m_c.chSplw;
     m_kit = new ChartKit(plot);
-    m_left = m_kit->addLine(leftColour(m_form), 1);
-    m_right = m_kit->addLine(rightColour(m_form), 1, plot->yAxis2);
+    m_left = m_kit->addLine(leftColour(m_colors), 1);
+    m_right = m_kit->addLine(rightColour(m_colors), 1, plot->yAxis2);
     m_leftData = QSharedPointer<GraphData>::create();
     m_rightData = QSharedPointer<GraphData>::create();
     m_left->setData(m_leftData);
@@ -162,32 +169,32 @@ ComparisonPage::~ComparisonPage() = default;
 
 ComparisonInput ComparisonPage::gatherInput() const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     ComparisonInput in;
     in.period = ui.RadioGroup3->itemIndex();
     in.left = ui.RadioGroup4->itemIndex();
     in.right = ui.RadioGroup5->itemIndex();
     in.first = ui.cbxTagrot->currentText();
     in.second = ui.cbxTagblau->currentText();
-    in.noDst = ui.cbxSommerzeit->isChecked();
-    in.powerThreshold = ui.edMinPower->text();
+    in.noDst = m_settings.noDaylightSaving();
+    in.powerThreshold = m_settings.minPowerText();
     return in;
 }
 
 void ComparisonPage::refresh()
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     const ComparisonInput in = gatherInput();
-    m_form.XMLPropStorage1.setValue(key::PGlY, QString::number(in.left));
-    m_form.XMLPropStorage1.setValue(key::PGrY, QString::number(in.right));
+    m_store.setValue(key::PGlY, QString::number(in.left));
+    m_store.setValue(key::PGrY, QString::number(in.right));
     suite::BusyCursor busy;
 
     // What the drawing sets before it reads any sample: an unreadable power
     // threshold ends it with the chart emptied and its axes set.
     m_kit->clearData();
     QCustomPlot *plot = ui.chSplw;
-    const QColor left = leftColour(m_form);
-    const QColor right = rightColour(m_form);
+    const QColor left = leftColour(m_colors);
+    const QColor right = rightColour(m_colors);
     m_left->setPen(QPen(left, 1));
     m_right->setPen(QPen(right, 1));
     plot->yAxis->setLabelColor(left);
@@ -206,7 +213,7 @@ void ComparisonPage::refresh()
         m_leftData->clear();
         m_rightData->clear();
     });
-    const ComparisonResult r = ComputeComparisonPoints(m_form.Model, in, points);
+    const ComparisonResult r = ComputeComparisonPoints(m_model, in, points);
     emptyOnError.dismiss();
     points.sortByKey();
     applyResult(r);
@@ -214,29 +221,29 @@ void ComparisonPage::refresh()
 
 void ComparisonPage::applyResult(const ComparisonResult &r)
 {
-    QCustomPlot *plot = m_form.ui->chSplw;
+    QCustomPlot *plot = m_c.chSplw;
     if (r.timeOfDay)
         m_kit->setTimeOfDayAxis(plot->xAxis);
     else
         m_kit->setDateTimeSpanAxis(plot->xAxis);
     plot->xAxis->setTickLabels(true);
-    m_form.setStatusText(2, r.statusText);
+    m_window.setStatusText(2, r.statusText);
     for (const QString &error : r.errors) {
-        m_form.setStatusText(2, error);
-        m_form.protocol(error);
+        m_window.setStatusText(2, error);
+        m_window.protocol(error);
     }
 }
 
 void ComparisonPage::clear()
 {
     m_kit->clearData();
-    m_form.ui->chSplw->replot();
+    m_c.chSplw->replot();
 }
 
 void ComparisonPage::FillComparePeriods(int keyLength)
 {
-    Ui::TForm1 &ui = *m_form.ui;
-    const QStringList periods = ComparePeriods(m_form.Model.RawData, keyLength);
+    const Controls &ui = m_c;
+    const QStringList periods = ComparePeriods(m_model.RawData, keyLength);
     for (QComboBox *box : {ui.cbxTagrot, ui.cbxTagblau}) {
         const QSignalBlocker block(box);
         box->clear();
@@ -249,8 +256,8 @@ void ComparisonPage::FillComparePeriods(int keyLength)
 
 void ComparisonPage::RadioGroup3Click()
 {
-    Ui::TForm1 &ui = *m_form.ui;
-    if (m_form.Model.RawData.isEmpty())
+    const Controls &ui = m_c;
+    if (m_model.RawData.isEmpty())
         return;
     ui.cbxTagrot->setEnabled(true);
     setTextColour(ui.cbxTagrot, QColor());
@@ -259,8 +266,8 @@ void ComparisonPage::RadioGroup3Click()
     case ComparePeriod::Day:
         FillComparePeriods(ComparePeriodKeyLength(int(ComparePeriod::Day)));
         ui.cbxTagblau->setVisible(true);
-        setTextColour(ui.cbxTagrot, leftColour(m_form));
-        setTextColour(ui.cbxTagblau, rightColour(m_form));
+        setTextColour(ui.cbxTagrot, leftColour(m_colors));
+        setTextColour(ui.cbxTagblau, rightColour(m_colors));
         break;
     case ComparePeriod::Month:
     case ComparePeriod::Year:
@@ -281,7 +288,7 @@ void ComparisonPage::btnStartenClick()
 
 void ComparisonPage::cbxTagrotChange()
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     showText(ui.cbxTagblau, ui.cbxTagrot->currentText());
     // In the day mode the second day is chosen next; its choice draws.
     if (ui.RadioGroup3->itemIndex() > 0)
@@ -291,4 +298,23 @@ void ComparisonPage::cbxTagrotChange()
 void ComparisonPage::cbxTagblauChange()
 {
     refresh();
+}
+
+void ComparisonPage::followDay(const QString &day)
+{
+    if (m_c.RadioGroup3->itemIndex() != 0)
+        return;
+    m_c.cbxTagrot->setCurrentText(day);
+    m_c.cbxTagblau->setCurrentText(day);
+}
+
+void ComparisonPage::showDays(const QString &day)
+{
+    m_c.cbxTagrot->setCurrentText(day);
+    m_c.cbxTagblau->setCurrentText(day);
+}
+
+void ComparisonPage::startFromDay()
+{
+    m_c.RadioGroup3->setItemIndex(0);
 }

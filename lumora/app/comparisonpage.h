@@ -5,8 +5,16 @@
 #include <QObject>
 #include <QSharedPointer>
 
-class TForm1;
+class ColorPalette;
+class PlantSettings;
 class QCPGraph;
+class QComboBox;
+class QCustomPlot;
+class RadioGroup;
+class WindowServices;
+namespace suite {
+class SettingsStore;
+}
 
 namespace lumora {
 class ChartKit;
@@ -21,7 +29,17 @@ class ChartKit;
 class ComparisonPage : public QObject {
     Q_OBJECT
 public:
-    explicit ComparisonPage(TForm1 &form);
+    struct Controls {
+        QCustomPlot *chSplw = nullptr;
+        RadioGroup *RadioGroup3 = nullptr; // period
+        RadioGroup *RadioGroup4 = nullptr; // left quantity
+        RadioGroup *RadioGroup5 = nullptr; // right quantity
+        QComboBox *cbxTagrot = nullptr;
+        QComboBox *cbxTagblau = nullptr;
+    };
+
+    ComparisonPage(WindowServices &window, const lumora::DataModel &model, suite::SettingsStore &store,
+                   const PlantSettings &settings, const ColorPalette &colors, const Controls &controls);
     ~ComparisonPage() override;
 
     // Draws the chart from the controls. Throws ConversionError when a power
@@ -45,13 +63,27 @@ public:
 
     lumora::ChartKit *chart() const { return m_kit; }
 
+    // The day page moved to another day: while two days are compared, both
+    // follow it.
+    void followDay(const QString &day);
+    // After an evaluation the comparison starts again from the day; the
+    // change runs the period's click handler.
+    void startFromDay();
+    // A day opened from the month view: both periods show it.
+    void showDays(const QString &day);
+
 private:
     lumora::ComparisonInput gatherInput() const;
     void applyResult(const lumora::ComparisonResult &r);
 
     class GraphData;
 
-    TForm1 &m_form;
+    WindowServices &m_window;
+    const lumora::DataModel &m_model;
+    suite::SettingsStore &m_store;
+    const PlantSettings &m_settings;
+    const ColorPalette &m_colors;
+    Controls m_c;
     lumora::ChartKit *m_kit = nullptr;
     QCPGraph *m_left = nullptr;
     QCPGraph *m_right = nullptr;

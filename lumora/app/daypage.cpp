@@ -1,20 +1,30 @@
 #include "daypage.h"
 
-#include "backupcommands.h"
 #include "busycursor.h"
 #include "chartkit.h"
+#include "colorpalette.h"
 #include "errors.h"
 #include "helpers.h"
-#include "mainwindow.h"
+#include "model.h"
 #include "monthview.h"
+#include "plantsettings.h"
+#include "radiogroup.h"
 #include "schemecolor.h"
 #include "settingskeys.h"
-#include "ui_mainwindow.h"
+#include "settingsstore.h"
+#include "viewchart.h"
+#include "windowservices.h"
 
+#include <QAction>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 using namespace lumora;
 
@@ -26,23 +36,25 @@ constexpr double kErrorMarkSeconds = 180.0;
 constexpr double kErrorMarkVolts = 0.5;
 constexpr char kMarkerColorProperty[] = "stringMarkerColor";
 
-QString dayText(const TForm1 &form)
+QString dayText(const DayPage::Controls &c)
 {
-    return form.ui->cbAuswerteTag->currentText();
+    return c.cbAuswerteTag->currentText();
 }
 
-int dayIndex(const TForm1 &form)
+int dayIndex(const DayPage::Controls &c)
 {
-    const QComboBox *box = form.ui->cbAuswerteTag;
+    const QComboBox *box = c.cbAuswerteTag;
     const int exact = box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     return exact >= 0 ? exact : -1;
 }
 
 } // namespace
 
-DayPage::DayPage(TForm1 &form) : m_form(form)
+DayPage::DayPage(WindowServices &window, const DataModel &model, suite::SettingsStore &store,
+                 const PlantSettings &settings, const ColorPalette &colors, const Controls &controls)
+    : m_window(window), m_model(model), m_store(store), m_settings(settings), m_colors(colors), m_c(controls)
 {
-    QCustomPlot *plot = m_form.ui->chTag;
+    QCustomPlot *plot = m_c.chTag;
     m_kit = new ChartKit(plot);
     for (int k = 0; k < 3; ++k)
         m_strings[size_t(k)] = m_kit->addLine(stringColor(k), 1);
@@ -56,7 +68,7 @@ DayPage::DayPage(TForm1 &form) : m_form(form)
     m_kit->enableZoomResetOnRelease();
 
     // The selector also redraws on a double click into its text.
-    if (QLineEdit *edit = m_form.ui->cbAuswerteTag->lineEdit())
+    if (QLineEdit *edit = m_c.cbAuswerteTag->lineEdit())
         edit->installEventFilter(this);
 }
 
@@ -64,20 +76,20 @@ DayPage::~DayPage() = default;
 
 bool DayPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == m_form.ui->cbAuswerteTag->lineEdit())
-        m_form.cbAuswerteTagChange();
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_c.cbAuswerteTag->lineEdit() && m_c.selectorChange)
+        m_c.selectorChange();
     return QObject::eventFilter(watched, event);
 }
 
 QColor DayPage::stringColor(int k) const
 {
-    QWidget *const buttons[3] = {m_form.ui->ColorButton3, m_form.ui->ColorButton4, m_form.ui->ColorButton5};
-    return buttonColor(buttons[k]);
+    const ColorRole roles[3] = {ColorRole::DayString1, ColorRole::DayString2, ColorRole::DayString3};
+    return m_colors.colorOf(roles[k]);
 }
 
 QColor DayPage::totalColor() const
 {
-    return buttonColor(m_form.ui->ColorButton6);
+    return m_colors.colorOf(ColorRole::DayTotal);
 }
 
 void DayPage::setStringMarker(QWidget *marker, const QColor &color)
@@ -102,26 +114,27 @@ bool DayPage::isStringMarkerActive(const QWidget *marker)
 
 DayChartInput DayPage::gatherInput() const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     DayChartInput in;
-    in.day = dayText(m_form);
+    in.day = dayText(m_c);
     in.mode = ui.RadioGroup2->itemIndex();
-    in.plantPeak = ui.edPeak->text();
-    in.showStrings = ui.CheckBox8->isChecked();
-    in.smoothing = ui.TrackBar2->value();
-    in.stringPeak = {ui.LabeledEdit17->text(), ui.LabeledEdit18->text(), ui.LabeledEdit19->text()};
+    in.plantPeak = m_settings.peakText();
+    in.showStrings = m_settings.showStrings();
+    in.smoothing = m_settings.smoothing();
+    const std::array<QString, 3> peaks = m_settings.stringPeakTexts();
+    in.stringPeak = {peaks[0], peaks[1], peaks[2]};
     in.stringActive = {isStringMarkerActive(ui.Shape1), isStringMarkerActive(ui.Shape2),
                        isStringMarkerActive(ui.Shape3)};
-    in.correction = ui.edKorrFak->text();
-    in.tariff = ui.edVerg->text();
-    in.currency = ui.edEuro->text();
-    in.powerThreshold = ui.edMinPower->text();
+    in.correction = m_settings.correctionText();
+    in.tariff = m_settings.tariffText();
+    in.currency = m_settings.currencyText();
+    in.powerThreshold = m_settings.minPowerText();
     return in;
 }
 
 void DayPage::recolourMarkers()
 {
-    QWidget *const markers[3] = {m_form.ui->Shape1, m_form.ui->Shape2, m_form.ui->Shape3};
+    QWidget *const markers[3] = {m_c.Shape1, m_c.Shape2, m_c.Shape3};
     for (int k = 0; k < 3; ++k)
         if (isStringMarkerActive(markers[k]))
             setStringMarker(markers[k], stringColor(k));
@@ -133,7 +146,7 @@ void DayPage::refresh()
     // Modes outside the group (no item chosen yet) draw as the default mode.
     if (in.mode < 0 || in.mode >= kDayModeCount)
         in.mode = int(DayMode::Power);
-    const DayChartResult r = ComputeDayChart(m_form.Model, in);
+    const DayChartResult r = ComputeDayChart(m_model, in);
     recolourMarkers();
     if (!r.drawn)
         return;
@@ -141,13 +154,13 @@ void DayPage::refresh()
     applyResult(r);
     if (!r.complete)
         throw suite::ConversionError(r.error);
-    if (m_form.RestoreMode)
-        writeRestoredDay(in.day);
+    if (m_c.afterRedraw)
+        m_c.afterRedraw(in.day);
 }
 
 void DayPage::applyResult(const DayChartResult &r)
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     QCustomPlot *plot = ui.chTag;
     const bool sweep = r.mode == DayMode::Sweep;
 
@@ -169,8 +182,8 @@ void DayPage::applyResult(const DayChartResult &r)
     if (sweep) {
         m_kit->setNumberAxis(plot->xAxis);
         plot->xAxis->setLabel(r.bottomAxisTitle);
-        ui.ProgressBar1->setRange(0, kSweepProgressMax);
-        ui.ProgressBar1->setValue(0);
+        m_window.setProgressRange(0, kSweepProgressMax);
+        m_window.setProgress(0);
         // The sweep's extent is the voltage range it scanned.
         if (r.sweepFrom <= r.sweepTo)
             m_kit->setFixedKeyRange(r.sweepFrom / 10.0, r.sweepTo / 10.0);
@@ -212,15 +225,15 @@ void DayPage::applyResult(const DayChartResult &r)
     }
 
     m_kit->setTitle(r.title);
-    m_form.setStatusText(2, r.statusText);
-    m_form.protocol(r.statusText);
+    m_window.setStatusText(2, r.statusText);
+    m_window.protocol(r.statusText);
     ui.Label3->setText(r.peakLabel);
     ui.Label5->setText(r.yieldLabel);
     ui.Label20->setText(r.specificLabel);
     ui.Label7->setText(r.moneyLabel);
     updateNavigation();
     if (sweep)
-        ui.ProgressBar1->setValue(kSweepProgressMax);
+        m_window.setProgress(kSweepProgressMax);
     m_kit->resetZoom();
 }
 
@@ -229,43 +242,50 @@ void DayPage::clear()
     m_kit->clearData();
     m_errorMarks->data()->clear();
     m_kit->setTitle(QString());
-    for (QLabel *l : {m_form.ui->Label3, m_form.ui->Label5, m_form.ui->Label20, m_form.ui->Label7})
+    for (QLabel *l : {m_c.Label3, m_c.Label5, m_c.Label20, m_c.Label7})
         l->clear();
-    m_form.ui->chTag->replot();
+    m_c.chTag->replot();
 }
 
-void DayPage::writeRestoredDay(const QString &dayKey)
+void DayPage::setDay(const QString &day)
 {
-    m_form.backupCommands->writeRestoredDay(dayKey);
+    setSelectorText(m_c.cbAuswerteTag, day);
+}
+
+void DayPage::openShownDay()
+{
+    if (m_c.RadioGroup2->itemIndex() == int(DayMode::Sweep))
+        m_c.RadioGroup2->setItemIndex(int(DayMode::Power));
+    refresh();
+}
+
+QStringList DayPage::dayItems() const
+{
+    return itemTexts(m_c.cbAuswerteTag);
 }
 
 void DayPage::followComparisonDays()
 {
-    Ui::TForm1 &ui = *m_form.ui;
-    if (ui.RadioGroup3->itemIndex() != 0)
-        return;
-    const QString day = dayText(m_form);
-    ui.cbxTagrot->setCurrentText(day);
-    ui.cbxTagblau->setCurrentText(day);
+    Q_EMIT dayChosen(dayText(m_c));
 }
 
 void DayPage::updateNavigation()
 {
-    const DayNavigation n = DayNavigationState(dayIndex(m_form), m_form.ui->cbAuswerteTag->count());
-    m_form.ui->SpeedButton1->setEnabled(n.back);
-    m_form.ui->SpeedButton2->setEnabled(n.forward);
+    const DayNavigation n = DayNavigationState(dayIndex(m_c), m_c.cbAuswerteTag->count());
+    m_c.SpeedButton1->setEnabled(n.back);
+    m_c.SpeedButton2->setEnabled(n.forward);
 }
 
 void DayPage::showPickedDay()
 {
-    const QSignalBlocker block(m_form.ui->DateEdit1);
-    m_form.ui->DateEdit1->setDate(suite::toQDate(DecodeDateKey(dayText(m_form))));
+    const QSignalBlocker block(m_c.DateEdit1);
+    m_c.DateEdit1->setDate(suite::toQDate(DecodeDateKey(dayText(m_c))));
 }
 
 void DayPage::SpeedButton1Click()
 {
-    QComboBox *box = m_form.ui->cbAuswerteTag;
-    const int next = SteppedSelectorIndex(dayIndex(m_form), box->count(), -1);
+    QComboBox *box = m_c.cbAuswerteTag;
+    const int next = SteppedSelectorIndex(dayIndex(m_c), box->count(), -1);
     if (next >= 0) {
         box->setCurrentIndex(next);
         followComparisonDays();
@@ -277,8 +297,8 @@ void DayPage::SpeedButton1Click()
 
 void DayPage::SpeedButton2Click()
 {
-    QComboBox *box = m_form.ui->cbAuswerteTag;
-    const int next = SteppedSelectorIndex(dayIndex(m_form), box->count(), +1);
+    QComboBox *box = m_c.cbAuswerteTag;
+    const int next = SteppedSelectorIndex(dayIndex(m_c), box->count(), +1);
     if (next >= 0) {
         box->setCurrentIndex(next);
         followComparisonDays();
@@ -299,7 +319,7 @@ void DayPage::DateEdit1AcceptDate(const QDate &date, bool acceptDate)
 {
     if (!acceptDate)
         return;
-    QComboBox *box = m_form.ui->cbAuswerteTag;
+    QComboBox *box = m_c.cbAuswerteTag;
     QStringList days;
     days.reserve(box->count());
     for (int i = 0; i < box->count(); ++i)
@@ -316,10 +336,10 @@ void DayPage::DateEdit1AcceptDate(const QDate &date, bool acceptDate)
 
 void DayPage::RadioGroup2Click()
 {
-    const int mode = m_form.ui->RadioGroup2->itemIndex();
-    m_form.XMLPropStorage1.setValue(key::Tagesanzeige, QString::number(mode));
+    const int mode = m_c.RadioGroup2->itemIndex();
+    m_store.setValue(key::Tagesanzeige, QString::number(mode));
     // The yield correction works on the energy curve only.
-    if (m_form.MenuItem3)
-        m_form.MenuItem3->setEnabled(mode == int(DayMode::Yield));
+    if (m_c.MenuItem3)
+        m_c.MenuItem3->setEnabled(mode == int(DayMode::Yield));
     refresh();
 }

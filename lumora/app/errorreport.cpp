@@ -1,10 +1,11 @@
 #include "errorreport.h"
 
 #include "appinfo.h"
+#include "commandline.h"
 #include "errorguard.h"
 #include "errors.h"
-#include "mainwindow.h"
 #include "texts.h"
+#include "windowservices.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -33,45 +34,45 @@ ErrorDialog setErrorDialog(ErrorDialog dialog)
     return previous;
 }
 
-void ShowError(TForm1 &form, const QString &message)
+void ShowError(WindowServices &window, const QString &message)
 {
-    form.protocol(message);
-    if (form.Options.stop) {
-        ReportFailedStep(form, message);
+    window.protocol(message);
+    if (window.options().stop) {
+        ReportFailedStep(window, message);
         return;
     }
     if (errorDialog())
-        errorDialog()(form, message);
+        errorDialog()(window, message);
     else
-        QMessageBox::critical(&form, lumora::kApplicationTitle, message);
+        QMessageBox::critical(window.dialogParent(), lumora::kApplicationTitle, message);
 }
 
-void ShowError(TForm1 &form, const std::exception &error)
+void ShowError(WindowServices &window, const std::exception &error)
 {
-    ShowError(form, suite::messageOf(error));
+    ShowError(window, suite::messageOf(error));
 }
 
-void ReportNothingFound(TForm1 &form, const QString &directory)
+void ReportNothingFound(WindowServices &window, const QString &directory)
 {
-    QString message = form.statusText(2);
+    QString message = window.statusText(2);
     if (directory.isEmpty() || !QFileInfo(directory).isDir())
         message += u'\n'
                    + QString(lumora::res::rsnotfound)
                          .replace(QStringLiteral("%s"), directory.isEmpty() ? lumora::res::caplocdir : directory);
     tellStandardError(message);
-    if (form.exitStatus() == 0)
-        form.setExitStatus(kNothingFoundExitStatus);
+    if (window.exitStatus() == 0)
+        window.setExitStatus(kNothingFoundExitStatus);
 }
 
-void ReportFailedStep(TForm1 &form, const QString &message)
+void ReportFailedStep(WindowServices &window, const QString &message)
 {
-    if (!form.Options.stop)
+    if (!window.options().stop)
         return;
     tellStandardError(message);
-    form.setExitStatus(kErrorExitStatus);
+    window.setExitStatus(kErrorExitStatus);
 }
 
-bool runGuarded(TForm1 &form, const std::function<void()> &work)
+bool runGuarded(WindowServices &window, const std::function<void()> &work)
 {
-    return suite::runGuarded([&form](const QString &message) { ShowError(form, message); }, work);
+    return suite::runGuarded([&window](const QString &message) { ShowError(window, message); }, work);
 }

@@ -2,29 +2,32 @@
 
 #include "busycursor.h"
 #include "chartkit.h"
-#include "charttools.h"
+#include "colorpalette.h"
+#include "commandline.h"
 #include "daypage.h"
 #include "errorreport.h"
-#include "ftppage.h"
 #include "helpers.h"
 #include "htmltable.h"
-#include "mainwindow.h"
-#include "monthpage.h"
+#include "model.h"
+#include "plantsettings.h"
 #include "schemecolor.h"
 #include "settingskeys.h"
+#include "settingsstore.h"
 #include "textfile.h"
 #include "texts.h"
-#include "ui_mainwindow.h"
 #include "viewchart.h"
 #include "webupload.h"
-#include "yearpage.h"
+#include "windowservices.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
 #include <QSignalBlocker>
 
 void EvaluationPage::EvaluateAndPublish(bool publish)
 {
-    Ui::TForm1 &ui = *m_form.ui;
     m_uploadList.clear();
 
     lumora::EvaluationHooks hooks;
@@ -37,7 +40,7 @@ void EvaluationPage::EvaluateAndPublish(bool publish)
         if (publish)
             WritePortalFiles(r);
     };
-    lumora::EvaluationResult result = lumora::EvaluateAndPublish(m_form.Model, gatherSettings(), m_form.Sink, hooks);
+    lumora::EvaluationResult result = lumora::EvaluateAndPublish(m_model, gatherSettings(), m_window, hooks);
     if (!result.ran)
         return;
     m_result = std::move(result);
@@ -45,69 +48,68 @@ void EvaluationPage::EvaluateAndPublish(bool publish)
 
     // The comparison page starts again from the day; the change runs its
     // click handler, which fills the comparison selectors.
-    ui.RadioGroup3->setItemIndex(0);
+    m_c.startComparisonFromDay();
     applySelectors(r);
-    m_form.XMLPropStorage1.setValue(lumora::key::InverterName, r.storedInverterName);
-    m_form.XMLPropStorage1.setValue(lumora::key::InverterID, r.storedInverterID);
+    m_store.setValue(lumora::key::InverterName, r.storedInverterName);
+    m_store.setValue(lumora::key::InverterID, r.storedInverterID);
 
-    m_form.Sink.processEvents();
-    m_form.dayPage->refresh();
+    m_window.processEvents();
+    m_c.redrawDay();
     DrawMonthChart();
     DrawYearChart();
     DrawStatistics();
 
     applyLabels(r);
     for (const QString &line : r.closingProtocol)
-        m_form.Sink.protocol(line);
+        m_window.protocol(line);
 
-    if (publish && ui.edHTMLzeile->value() > 0)
+    if (publish && m_settings.htmlTableLine() > 0)
         WriteHTMLTable(r);
     if (!m_uploadList.isEmpty())
         UploadFiles();
-    m_form.repaint();
+    m_window.dialogParent()->repaint();
 }
 
 lumora::EvaluationSettings EvaluationPage::gatherSettings() const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
     lumora::EvaluationSettings s;
-    s.peakText = ui.edPeak->text();
-    s.monthWeights = lumora::monthWeightCells(ui);
-    s.specificYieldText = ui.edSpezJE->text();
-    s.korrEText = ui.edKorrFak->text();
-    s.minPowerText = ui.edMinPower->text();
-    s.tariffText = ui.edVerg->text();
-    s.currencyText = ui.edEuro->text();
-    s.inverterName = m_form.statusText(0);
-    s.inverterID = m_form.statusText(1);
-    s.downloadRunCount = m_form.DownloadRunCount;
+    s.peakText = m_settings.peakText();
+    s.monthWeights = m_settings.monthWeightCells();
+    s.specificYieldText = m_settings.specificYieldText();
+    s.korrEText = m_settings.correctionText();
+    s.minPowerText = m_settings.minPowerText();
+    s.tariffText = m_settings.tariffText();
+    s.currencyText = m_settings.currencyText();
+    s.inverterName = m_window.statusText(0);
+    s.inverterID = m_window.statusText(1);
+    s.downloadRunCount = m_c.downloadRunCount();
     return s;
 }
 
 void EvaluationPage::applyActiveStrings(const lumora::EvaluationResult &r)
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     QWidget *const markers[3] = {ui.Shape1, ui.Shape2, ui.Shape3};
-    const QWidget *const colours[3] = {ui.ColorButton3, ui.ColorButton4, ui.ColorButton5};
-    QLineEdit *const peaks[3] = {ui.LabeledEdit17, ui.LabeledEdit18, ui.LabeledEdit19};
-    m_form.ActiveStringCount = r.strings.count;
+    const lumora::ColorRole colours[3] = {lumora::ColorRole::DayString1, lumora::ColorRole::DayString2,
+                                          lumora::ColorRole::DayString3};
+    m_activeStringCount = r.strings.count;
     for (int s = 0; s < 3; ++s) {
         if (r.strings.active[s])
-            DayPage::setStringMarker(markers[s], lumora::buttonColor(colours[s]));
+            DayPage::setStringMarker(markers[s], m_colors.colorOf(colours[s]));
         else
             DayPage::clearStringMarker(markers[s]);
         // Setting the text runs the edit's change handler, which stores
         // the string peak powers.
         if (r.strings.zeroPeak[s])
-            peaks[s]->setText(QStringLiteral("0"));
+            m_settings.setStringPeakText(s, QStringLiteral("0"));
     }
     ui.Label39->setText(r.labels.strings);
-    m_form.XMLPropStorage1.setValue(lumora::key::NumStrings, r.storedNumStrings);
+    m_store.setValue(lumora::key::NumStrings, r.storedNumStrings);
 }
 
 void EvaluationPage::applySelectors(const lumora::EvaluationResult &r)
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     // Filling a selector from code runs none of its handlers.
     const QSignalBlocker b1(ui.cbAuswerteTag), b2(ui.cbxTagrot), b3(ui.cbxTagblau), b4(ui.cbMonat), b5(ui.cbJahr),
         b6(ui.DateEdit1);
@@ -131,7 +133,7 @@ void EvaluationPage::applySelectors(const lumora::EvaluationResult &r)
 
 void EvaluationPage::applyLabels(const lumora::EvaluationResult &r)
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     ui.Label35->setText(r.labels.energy);
     ui.Label34->setText(r.labels.normalisedEnergy);
     ui.Label37->setText(r.labels.peakPower);
@@ -142,73 +144,69 @@ void EvaluationPage::applyLabels(const lumora::EvaluationResult &r)
 void EvaluationPage::addToUploadList(const QStringList &paths)
 {
     // Only files written while FTP with the homepage is allowed go up.
-    if (m_form.ui->cbActFTPhtml->isChecked())
+    if (m_settings.homepageFtpActive())
         m_uploadList += paths;
 }
 
 lumora::PortalFilesConfig EvaluationPage::portalConfig() const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
     lumora::PortalFilesConfig config;
-    config.htmlPath = ui.deServer->text();
-    config.writeFiles = ui.CheckBox1->isChecked();
-    config.sendAll = m_form.Options.sendall;
+    config.htmlPath = m_settings.htmlPath();
+    config.writeFiles = m_settings.writePortalFiles();
+    config.sendAll = m_window.options().sendall;
     return config;
 }
 
 void EvaluationPage::WritePortalBaseVars(const lumora::EvaluationResult &r)
 {
-    const Ui::TForm1 &ui = *m_form.ui;
     const lumora::EvaluationSettings settings = gatherSettings();
     lumora::PortalPlant plant;
     plant.peakText = settings.peakText;
     plant.plantPeakPower = r.totals.PlantPeakPower;
     plant.monthWeights = settings.monthWeights;
     plant.specificYieldText = settings.specificYieldText;
-    plant.inverterType = ui.RadioGroup6->itemIndex();
-    plant.inverterTypeText = ui.RadioGroup6->itemText(plant.inverterType);
+    plant.inverterType = m_settings.inverterType();
+    plant.inverterTypeText = m_settings.inverterTypeText();
     plant.inverterID = settings.inverterID;
     plant.inverterName = settings.inverterName;
     plant.activeStringCount = r.strings.count;
-    addToUploadList(lumora::WritePortalBaseVars(portalConfig(), plant, m_form.Sink));
+    addToUploadList(lumora::WritePortalBaseVars(portalConfig(), plant, m_window));
 }
 
 void EvaluationPage::WritePortalFiles(const lumora::EvaluationResult &r)
 {
-    addToUploadList(lumora::WritePortalFiles(portalConfig(), r.portalMonthLines, r.portalDayLines, m_form.Model.RawData,
-                                             r.strings.count, m_form.Sink.now().date(), m_form.Sink));
+    addToUploadList(lumora::WritePortalFiles(portalConfig(), r.portalMonthLines, r.portalDayLines, m_model.RawData,
+                                             r.strings.count, m_window.now().date(), m_window));
 }
 
 void EvaluationPage::DrawMonthChart()
 {
-    m_form.monthPage->refresh();
+    m_c.redrawMonth();
 }
 
 void EvaluationPage::DrawYearChart()
 {
-    m_form.yearPage->refresh();
+    m_c.redrawYear();
 }
 
 void EvaluationPage::DrawStatistics()
 {
-    m_form.DrawStatistics();
+    m_c.redrawStatistics();
 }
 
 void EvaluationPage::WriteHTMLTable(const lumora::EvaluationResult &r)
 {
-    Ui::TForm1 &ui = *m_form.ui;
-    const QString htmlPath = ui.deServer->text();
-    if (htmlPath.isEmpty() || m_form.Model.RawData.isEmpty())
+    const QString htmlPath = m_settings.htmlPath();
+    if (htmlPath.isEmpty() || m_model.RawData.isEmpty())
         return;
     if (!QFileInfo::exists(htmlPath)) {
         // The page is fetched now and filled by the next evaluation.
-        if (ui.cbActFTPhtml->isChecked() && !m_form.Options.noftp) {
+        if (m_settings.homepageFtpActive() && !m_window.options().noftp) {
             const suite::BusyCursor cursor;
-            FtpPage &ftp = *m_form.ftpPage;
-            lumora::FetchHTMLFile(ftp.client(), ftp.homepageAccount(), ui.edHTMLfile->text(), htmlPath, m_form.Sink,
-                                  [&ftp](lumora::FtpLamp state) { ftp.ShowFTPStatus(state); });
+            lumora::FetchHTMLFile(*m_c.ftpClient, m_settings.homepageAccount(), m_settings.htmlFileOnServer(), htmlPath,
+                                  m_window, m_c.showFtpLamp);
         } else {
-            m_form.protocol(lumora::YieldTableNotWritten(htmlPath, QStringLiteral("the page does not exist")));
+            m_window.protocol(lumora::YieldTableNotWritten(htmlPath, QStringLiteral("the page does not exist")));
         }
         return;
     }
@@ -219,72 +217,63 @@ void EvaluationPage::WriteHTMLTable(const lumora::EvaluationResult &r)
     try {
         page = suite::readByteLines(htmlPath);
     } catch (const suite::Error &e) {
-        m_form.protocol(
+        m_window.protocol(
             lumora::YieldTableNotWritten(htmlPath, QStringLiteral("the page cannot be read: ") + e.message()));
         return;
     }
-    if (const QString misfit = lumora::YieldTableMisfit(page.size(), ui.edHTMLzeile->value()); !misfit.isEmpty()) {
-        m_form.protocol(lumora::YieldTableNotWritten(htmlPath, misfit));
+    if (const QString misfit = lumora::YieldTableMisfit(page.size(), m_settings.htmlTableLine()); !misfit.isEmpty()) {
+        m_window.protocol(lumora::YieldTableNotWritten(htmlPath, misfit));
         return;
     }
     lumora::YieldTableInput input;
-    input.programName = QFileInfo(m_form.Options.programPath).fileName();
-    input.inverterID = m_form.statusText(1);
-    input.specificYieldText = ui.edSpezJE->text();
+    input.programName = QFileInfo(m_window.options().programPath).fileName();
+    input.inverterID = m_window.statusText(1);
+    input.specificYieldText = m_settings.specificYieldText();
     input.htmlPath = htmlPath;
-    input.lastSampleLine = std::as_const(m_form.Model.RawData).last().toString();
+    input.lastSampleLine = std::as_const(m_model.RawData).last().toString();
     input.totals = r.totals;
-    if (!lumora::InsertYieldTable(page, ui.edHTMLzeile->value(), lumora::HTMLYieldTable(input)))
+    if (!lumora::InsertYieldTable(page, m_settings.htmlTableLine(), lumora::HTMLYieldTable(input)))
         return;
     try {
         suite::writeByteLines(htmlPath, page);
         addToUploadList({htmlPath});
     } catch (const suite::Error &) {
-        m_form.protocol(QStringLiteral("Could not save ") + htmlPath);
+        m_window.protocol(QStringLiteral("Could not save ") + htmlPath);
     }
 
     // The charts are rendered on their own pages, which gives them the size
     // they have on the screen. The page the user chose comes back also when
     // an image fails, which ends the evaluation.
     struct PageBack {
-        TForm1 &form;
-        ~PageBack() { form.ui->pcMain->setCurrentIndex(form.LastMainPage); }
-    } pageBack{m_form};
+        const Controls &c;
+        ~PageBack() { c.showPage(c.lastMainPage()); }
+    } pageBack{m_c};
     const QString dayImage = lumora::ChartImagePath(htmlPath, 1);
-    saveChartImage(0, ui.chTag, dayImage);
+    saveChartImage(0, m_c.dayChart, dayImage);
     // A dark day's chart shows nothing worth sending.
     if (r.totals.LastDayYield > kDayImageMinimumYield)
         addToUploadList({dayImage});
     const QString monthImage = lumora::ChartImagePath(htmlPath, 2);
-    saveChartImage(1, ui.chMonat, monthImage);
+    saveChartImage(1, m_c.monthChart, monthImage);
     addToUploadList({monthImage});
 }
 
-void EvaluationPage::saveChartImage(int page, QCustomPlot *plot, const QString &path)
+void EvaluationPage::saveChartImage(int page, lumora::ChartKit *chart, const QString &path)
 {
-    m_form.ui->pcMain->setCurrentIndex(page);
-    if (lumora::ChartKit *kit = m_form.chartTools ? m_form.chartTools->chart(page) : nullptr) {
-        kit->savePng(path);
-        return;
-    }
-    // A chart whose page has not registered its tools yet is saved all the
-    // same, as it stands.
-    const lumora::ChartKit kit(plot);
-    kit.savePng(path);
+    m_c.showPage(page);
+    chart->savePng(path);
 }
 
 void EvaluationPage::UploadFiles()
 {
-    if (m_form.Options.noftp)
+    if (m_window.options().noftp)
         return;
     const suite::BusyCursor cursor;
-    FtpPage &ftp = *m_form.ftpPage;
     // The portal file kept from one evaluation to the next goes up until an
     // upload of its present content succeeded.
-    const QString kept = lumora::PublishFolder(m_form.ui->deServer->text()) + lumora::kPortalBaseVarsFile;
-    const lumora::UploadResult result =
-        lumora::UploadFiles(ftp.client(), ftp.homepageAccount(), m_uploadList, m_form.Sink,
-                            [&ftp](lumora::FtpLamp state) { ftp.ShowFTPStatus(state); }, {kept});
+    const QString kept = lumora::PublishFolder(m_settings.htmlPath()) + lumora::kPortalBaseVarsFile;
+    const lumora::UploadResult result = lumora::UploadFiles(*m_c.ftpClient, m_settings.homepageAccount(), m_uploadList,
+                                                            m_window, m_c.showFtpLamp, {kept});
     if (!result)
-        ReportFailedStep(m_form, lumora::res::rsftpuploadnm + u' ' + result.failure);
+        ReportFailedStep(m_window, lumora::res::rsftpuploadnm + u' ' + result.failure);
 }

@@ -1,15 +1,22 @@
 #include "ftppage.h"
 
 #include "busycursor.h"
+#include "commandline.h"
 #include "errorreport.h"
 #include "ftpdownload.h"
-#include "mainwindow.h"
+#include "plantsettings.h"
+#include "settingskeys.h"
+#include "settingsstore.h"
 #include "textfile.h"
 #include "texts.h"
-#include "ui_mainwindow.h"
+#include "windowservices.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QFileDialog>
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 
 using lumora::FtpAccount;
 using lumora::FtpAccountKind;
@@ -53,7 +60,9 @@ QColor ftpLampColor(FtpLamp state)
     return QColor();
 }
 
-FtpPage::FtpPage(TForm1 &form) : saveDialog(defaultSaveDialog), m_form(form)
+FtpPage::FtpPage(WindowServices &window, suite::SettingsStore &store, const PlantSettings &settings,
+                 const Controls &controls)
+    : saveDialog(defaultSaveDialog), m_window(window), m_store(store), m_settings(settings), m_c(controls)
 {
     IdFTP1.setStatusHandler([this](const QString &text) { IdFTP1Status(text); });
     applyLamp(FtpLamp::Idle);
@@ -75,27 +84,25 @@ void FtpPage::setClientOptions(bool passive, int readTimeoutMs, int listenTimeou
 
 FtpAccount FtpPage::datawarehouseAccount() const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
-    return {ui.edServerName->text(), ui.edUser->text(), ui.edPasw->text(), ui.edFolder->text()};
+    return m_settings.datawarehouseAccount();
 }
 
 FtpAccount FtpPage::homepageAccount() const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
-    return {ui.edHTMLserver->text(), ui.edHTMLuser->text(), ui.edHTMLpasw->text(), ui.edHTMLfolder->text()};
+    return m_settings.homepageAccount();
 }
 
 void FtpPage::ShowFTPStatus(FtpLamp state)
 {
     applyLamp(state);
-    m_form.ui->Shape4->repaint();
-    m_form.Sink.processEvents();
+    m_c.Shape4->repaint();
+    m_window.processEvents();
 }
 
 void FtpPage::applyLamp(FtpLamp state)
 {
     m_lamp = state;
-    QFrame *lamp = m_form.ui->Shape4;
+    QFrame *lamp = m_c.Shape4;
     const QColor colour = ftpLampColor(state);
     // A rounded rectangle; idle shows the window's own background.
     lamp->setStyleSheet(
@@ -120,42 +127,41 @@ void FtpPage::DisconnectFTP()
 
 void FtpPage::IdFTP1Status(const QString &text)
 {
-    m_form.setStatusText(2, text);
-    m_form.protocol(text);
+    m_window.setStatusText(2, text);
+    m_window.protocol(text);
 }
 
 void FtpPage::DownloadMissingFiles()
 {
     if (m_busy)
         return;
-    const Ui::TForm1 &ui = *m_form.ui;
     lumora::FtpDownloadConfig config;
-    config.ftpAllowed = ui.cbActFTP->isChecked();
-    config.noFtpOption = m_form.Options.noftp;
+    config.ftpAllowed = m_settings.datawarehouseFtpActive();
+    config.noFtpOption = m_window.options().noftp;
     config.account = datawarehouseAccount();
-    config.fileFilter = ui.edFilter->text();
-    config.localDirectory = ui.deLocal->text();
-    config.inverterType = ui.RadioGroup6->itemIndex();
-    config.noFileList = ui.CheckBox12->isChecked();
-    config.downloadRunCount = m_form.DownloadRunCount;
+    config.fileFilter = m_settings.fileFilter();
+    config.localDirectory = m_settings.dataDirectory();
+    config.inverterType = m_settings.inverterType();
+    config.noFileList = m_settings.noFileList();
+    config.downloadRunCount = m_downloadRunCount;
 
     BusyFlag busy(m_busy);
     suite::BusyCursor cursor;
     const lumora::FtpDownloadResult result =
-        lumora::DownloadMissingFiles(config, IdFTP1, m_form.Sink, [this](FtpLamp state) { ShowFTPStatus(state); });
-    m_form.DownloadRunCount = result.downloadRunCount;
+        lumora::DownloadMissingFiles(config, IdFTP1, m_window, [this](FtpLamp state) { ShowFTPStatus(state); });
+    m_downloadRunCount = result.downloadRunCount;
 }
 
 void FtpPage::connectionTest(FtpAccountKind kind)
 {
-    if (m_busy || m_form.isReading())
+    if (m_busy || m_window.isReading())
         return;
     BusyFlag busy(m_busy);
-    runGuarded(m_form, [&] {
+    runGuarded(m_window, [&] {
         suite::BusyCursor cursor;
         lumora::TestFtpConnection(IdFTP1,
                                   kind == FtpAccountKind::Datawarehouse ? datawarehouseAccount() : homepageAccount(),
-                                  kind, m_form.Sink, [this](FtpLamp state) { ShowFTPStatus(state); });
+                                  kind, m_window, [this](FtpLamp state) { ShowFTPStatus(state); });
     });
 }
 
@@ -171,43 +177,44 @@ void FtpPage::btnTestHTMLClick()
 
 void FtpPage::cbPassivFTPChange()
 {
-    const bool passive = m_form.ui->cbPassivFTP->isChecked();
-    m_form.XMLPropStorage1.setBoolValue(lumora::key::FTPpasv, passive);
+    const bool passive = m_c.cbPassivFTP->isChecked();
+    m_store.setBoolValue(lumora::key::FTPpasv, passive);
     IdFTP1.Passive = passive;
     if (passive)
-        m_form.protocol(lumora::res::capftppasv);
+        m_window.protocol(lumora::res::capftppasv);
 }
 
 void FtpPage::SpinEdit4Change()
 {
-    const int seconds = m_form.ui->SpinEdit4->value();
+    const int seconds = m_c.SpinEdit4->value();
     IdFTP1.ReadTimeout = seconds * 1000;
     IdFTP1.ListenTimeout = IdFTP1.ReadTimeout;
-    m_form.XMLPropStorage1.setValue(lumora::key::FTPReadTimeout, QString::number(seconds));
+    m_store.setValue(lumora::key::FTPReadTimeout, QString::number(seconds));
 }
 
 void FtpPage::btnSaveProtClick()
 {
-    QPlainTextEdit *log = m_form.ui->SynMemo1;
+    QPlainTextEdit *log = m_c.SynMemo1;
     const QString text = log->toPlainText();
     if (text.isEmpty())
         return;
     using lumora::res::capftpprot;
     using lumora::res::capftpsv;
-    QString directory = m_form.ui->deLocal->text();
+    QString directory = m_settings.dataDirectory();
     if (!directory.endsWith(u'/'))
         directory += u'/';
-    const QString proposed = directory + m_form.Sink.now().date().toString(QStringLiteral("yyyyMMdd")) + u'_'
-                             + capftpprot + QStringLiteral(".txt");
+    const QString proposed = directory + m_window.now().date().toString(QStringLiteral("yyyyMMdd")) + u'_' + capftpprot
+                             + QStringLiteral(".txt");
     const QString allFiles = QStringLiteral("alle Dateien (*)");
-    const QString path = saveDialog(&m_form, capftpprot + u' ' + capftpsv + QStringLiteral("..."), proposed,
-                                    QStringLiteral("PNG (*.png);;ColorMatrix (*.clm);;") + allFiles, allFiles);
+    const QString path =
+        saveDialog(m_window.dialogParent(), capftpprot + u' ' + capftpsv + QStringLiteral("..."), proposed,
+                   QStringLiteral("PNG (*.png);;ColorMatrix (*.clm);;") + allFiles, allFiles);
     if (path.isEmpty())
         return;
-    runGuarded(m_form, [&] {
+    runGuarded(m_window, [&] {
         // The log is cleared only once the file holds it.
         suite::writeTextLines(path, text.split(u'\n'));
         log->clear();
-        m_form.protocol(QStringLiteral("FTP protocol saved to ") + path);
+        m_window.protocol(QStringLiteral("FTP protocol saved to ") + path);
     });
 }

@@ -8,8 +8,16 @@
 
 #include <functional>
 
+class PlantSettings;
+class QCheckBox;
+class QFrame;
+class QPlainTextEdit;
+class QSpinBox;
 class QWidget;
-class TForm1;
+class WindowServices;
+namespace suite {
+class SettingsStore;
+}
 
 // The FTP side of the window: the client IdFTP1 with its status lines, the
 // FTP lamp Shape4, the download of missing day files before every reading
@@ -17,7 +25,15 @@ class TForm1;
 // settings page (saved with btnSaveProt).
 class FtpPage {
 public:
-    explicit FtpPage(TForm1 &form);
+    struct Controls {
+        QFrame *Shape4 = nullptr;           // the FTP lamp
+        QPlainTextEdit *SynMemo1 = nullptr; // the protocol, saved as the connection log
+        QCheckBox *cbPassivFTP = nullptr;
+        QSpinBox *SpinEdit4 = nullptr; // timeout, seconds
+    };
+
+    FtpPage(WindowServices &window, suite::SettingsStore &store, const PlantSettings &settings,
+            const Controls &controls);
     ~FtpPage();
     FtpPage(const FtpPage &) = delete;
     FtpPage &operator=(const FtpPage &) = delete;
@@ -42,6 +58,10 @@ public:
     lumora::FtpAccount datawarehouseAccount() const;
     lumora::FtpAccount homepageAccount() const;
 
+    // Download runs since start, up to 100.
+    int downloadRunCount() const { return m_downloadRunCount; }
+    void setDownloadRunCount(int count) { m_downloadRunCount = count; }
+
     // Handlers.
     void btnTestFTPClick();
     void btnTestHTMLClick();
@@ -61,7 +81,11 @@ private:
     void connectionTest(lumora::FtpAccountKind kind);
     void applyLamp(lumora::FtpLamp state);
 
-    TForm1 &m_form;
+    WindowServices &m_window;
+    suite::SettingsStore &m_store;
+    const PlantSettings &m_settings;
+    Controls m_c;
+    int m_downloadRunCount = 0;
     lumora::FtpClient IdFTP1;
     lumora::FtpLamp m_lamp = lumora::FtpLamp::Idle;
     // The client serves one operation at a time; the lamp and the download

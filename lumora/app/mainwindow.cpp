@@ -15,6 +15,7 @@
 #include "ftppage.h"
 #include "leftovers.h"
 #include "monthpage.h"
+#include "pagenavigator.h"
 #include "protocolhighlighter.h"
 #include "readingrun.h"
 #include "settingspage.h"
@@ -23,6 +24,7 @@
 #include "statisticspage.h"
 #include "texts.h"
 #include "ui_mainwindow.h"
+#include "windowcontrols.h"
 #include "windowtexts.h"
 #include "yearpage.h"
 
@@ -56,6 +58,7 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), ui(new Ui::TForm1), Options(CommandLineOptions::parse(arguments))
 {
     ui->setupUi(this);
+    Sink.progressBar = ui->ProgressBar1;
     tmrStart = new QTimer(this);
     tmrStart->setObjectName(QStringLiteral("tmrStart"));
     SynAnySyn1 = new ProtocolHighlighter(ui->SynMemo1->document());
@@ -63,12 +66,7 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent)
     createStatusBar();
     createPopupMenus();
     fitSidePanelsToContents();
-
-    settingsPage = std::make_unique<SettingsPage>(*this);
-    ftpPage = std::make_unique<FtpPage>(*this);
-    evaluationPage = std::make_unique<EvaluationPage>(*this);
-    dayPage = std::make_unique<DayPage>(*this);
-
+    createFirstPages();
     connectStartSection();
     connectDaySection();
     connectMonthSection();
@@ -81,6 +79,27 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent)
     connectFtpSection();
     connectEvaluationSection();
     connectTextsSection();
+}
+
+// The pages whose state the others read from the start: the settings and
+// colours, the FTP client and the day page.
+void TForm1::createFirstPages()
+{
+    pageNavigator = std::make_unique<PageNavigator>(*this, XMLPropStorage1, windowcontrols::pageNavigator(ui));
+    settingsPage = std::make_unique<SettingsPage>(*this, XMLPropStorage1, Model, windowcontrols::settingsPage(ui),
+                                                  windowcontrols::colorPage(ui));
+    settingsPage->armReloadPeriod = [this](int minutes) { armReloadPeriod(minutes); };
+    ftpPage = std::make_unique<FtpPage>(*this, XMLPropStorage1, *settingsPage, windowcontrols::ftpPage(ui));
+    DayPage::Controls day = windowcontrols::dayPage(ui);
+    day.MenuItem3 = MenuItem3;
+    day.selectorChange = [this] { cbAuswerteTagChange(); };
+    // While a day restored from a backup is shown, every redraw writes the
+    // shown day back as a day file.
+    day.afterRedraw = [this](const QString &shown) {
+        if (backupCommands)
+            backupCommands->dayRedrawn(shown);
+    };
+    dayPage = std::make_unique<DayPage>(*this, Model, XMLPropStorage1, *settingsPage, settingsPage->colors(), day);
 }
 
 TForm1::~TForm1()
@@ -304,18 +323,17 @@ void TForm1::FormCreate()
         ui->cbJahr->setEditText(QStringLiteral("Year"));
     }
     ui->DateEdit1->setEnabled(false);
-    DownloadRunCount = 0;
+    ftpPage->setDownloadRunCount(0);
 
     // 4. Texts; the simulation limit 70 %.
-    ApplyWindowTexts(*this);
+    ApplyWindowTexts(*ui, MenuItem3);
     ui->RadioGroup7->setItemIndex(2);
 
     // 5. Fresh lists.
     Model.clear();
 
     // 6.
-    RestoreMode = 0;
-    ui->cbAuswerteTag->setStyleSheet(QString());
+    backupCommands->setRestoreMode(false);
     ui->cbxTagblau->setVisible(false);
 
     // 7. Stored values from DatawarehouseRoot to FTPReadTimeout.
@@ -330,7 +348,7 @@ void TForm1::FormCreate()
     ftpPage->setClientOptions(ui->cbPassivFTP->isChecked(), timeoutMs, timeoutMs);
 
     // 10. Money labels; the day-view mode.
-    ApplyMoneyLabels(*this);
+    ApplyMoneyLabels(*ui);
     ui->RadioGroup2->setItemIndex(suite::toInt(XMLPropStorage1.value(lumora::key::Tagesanzeige)));
 
     // 11. Month names as grid titles and protocol keywords.
@@ -341,7 +359,7 @@ void TForm1::FormCreate()
     }
 
     // 12.
-    SimulationShown = 0;
+    statisticsPage->setSimulationShown(0);
 
     // 13. The remaining stored values.
     settingsPage->restoreRemainingValues();
@@ -374,7 +392,7 @@ void TForm1::FormCreate()
         page = kSettingsPage;
     if (Options.month)
         page = kMonthPage;
-    LastMainPage = page;
+    pageNavigator->setLastMainPage(page);
     if (dataDir.isEmpty()) {
         page = kSettingsPage;
         ui->pcSettings->setCurrentIndex(0);
@@ -394,7 +412,7 @@ void TForm1::FormActivate()
 {
     // Nobody clicks another page tab in an unattended run: under "stop" the
     // first pass runs whatever page the program starts on, and ends it.
-    if (LastMainPage != kSettingsPage || Options.stop)
+    if (pageNavigator->lastMainPage() != kSettingsPage || Options.stop)
         tmrStart->start(kStartDelayMs);
 }
 
@@ -418,9 +436,8 @@ void TForm1::btnEinlesenClick()
 {
     if (m_reading)
         return;
-    RestoreMode = 0;
+    backupCommands->setRestoreMode(false);
     tmrStart->stop();
-    ui->cbAuswerteTag->setStyleSheet(QString());
     runReadingRequest([this] {
         ftpPage->DownloadMissingFiles();
         ReadAllData();
@@ -445,10 +462,9 @@ void TForm1::RadioGroup6Click(int index)
         return;
     }
     m_inverterType = index;
-    RestoreMode = 0;
+    backupCommands->setRestoreMode(false);
     ui->btnTag->setVisible(index == lumora::TypeTLXPro);
     tmrStart->stop();
-    ui->cbAuswerteTag->setStyleSheet(QString());
     // The set-up puts the stored type back through this handler: that is no
     // change of the type, and the stored identity belongs to it.
     int storedType = -1;
@@ -538,44 +554,7 @@ void TForm1::ReadAllData()
 
 void TForm1::ShowPageHint()
 {
-    namespace res = lumora::res;
-    switch (ui->pcMain->currentIndex()) {
-    case 0:
-        setStatusText(2, res::rstagesaw);
-        break;
-    case 1:
-        setStatusText(2, res::rsmonatsaw);
-        break;
-    case 2:
-        setStatusText(2, res::rsjahresaw);
-        break;
-    case 3:
-        setStatusText(2, res::rsstatistikerz + QStringLiteral(".."));
-        break;
-    case kSettingsPage:
-        switch (ui->pcSettings->currentIndex()) {
-        case 0:
-            setStatusText(2, res::rsumgvar);
-            break;
-        case 1:
-            setStatusText(2, res::rseinst + QStringLiteral(" / ") + res::rstools);
-            break;
-        case 2:
-            setStatusText(2, res::rsftpzugein);
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break; // comparison and string plan keep the previous text
-    }
-    // 2. A month comparison drawn before the month view last drew follows
-    // the month chosen there.
-    if (ui->pcMain->currentIndex() == kStatisticsPage && statisticsPage)
-        runGuarded(*this, [this] { statisticsPage->redrawStaleMonthComparison(); });
-    setStatusText(0, XMLPropStorage1.value(lumora::key::InverterName));
-    setStatusText(1, XMLPropStorage1.value(lumora::key::InverterID));
+    pageNavigator->ShowPageHint();
 }
 
 void TForm1::pcMainChange(int index)
@@ -586,14 +565,12 @@ void TForm1::pcMainChange(int index)
 
 void TForm1::pcMainMouseUp()
 {
-    const int index = ui->pcMain->currentIndex();
-    XMLPropStorage1.setValue(lumora::key::LastTabSheet, QString::number(index));
-    LastMainPage = index;
+    pageNavigator->pcMainMouseUp();
 }
 
 void TForm1::pcSettingsChange(int index)
 {
-    XMLPropStorage1.setValue(lumora::key::LastOptSheet, QString::number(index));
+    pageNavigator->pcSettingsChange(index);
 }
 
 void TForm1::btnCloseClick()
@@ -612,7 +589,7 @@ void TForm1::connectDaySection()
         ChartTools::State s;
         s.pageIndex = ui->pcMain->currentIndex();
         s.rawDataEmpty = Model.RawData.isEmpty();
-        s.simulationShown = SimulationShown != 0;
+        s.simulationShown = statisticsPage && statisticsPage->simulationShown() != 0;
         s.limitItem = ui->RadioGroup7->itemText(ui->RadioGroup7->itemIndex());
         s.now = Sink.now();
         return s;
@@ -686,7 +663,17 @@ void TForm1::MenuItem6Click()
 
 void TForm1::connectMonthSection()
 {
-    monthPage = std::make_unique<MonthPage>(*this);
+    MonthPage::PageControls month = windowcontrols::monthPage(ui);
+    month.view.selectorChange = [this] { cbMonatChange(); };
+    month.dayItems = [this] { return dayPage->dayItems(); };
+    // The day of a bar opens on the day page, the comparison starting from it.
+    month.openDay = [this](const QString &day) {
+        dayPage->setDay(day);
+        comparisonPage->showDays(day);
+        pageNavigator->openPage(PageNavigator::DayPage);
+        dayPage->openShownDay();
+    };
+    monthPage = std::make_unique<MonthPage>(*this, Model, *settingsPage, settingsPage->colors(), month);
     chartTools->setChart(kMonthPage, monthPage->chart());
     connect(ui->SpeedButton3, &QAbstractButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(ui->SpeedButton4, &QAbstractButton::clicked, this, &TForm1::SpeedButton4Click);
@@ -740,7 +727,15 @@ void TForm1::chMonatDblClick()
 
 void TForm1::connectYearSection()
 {
-    yearPage = std::make_unique<YearPage>(*this);
+    YearPage::PageControls year = windowcontrols::yearPage(ui);
+    year.view.selectorChange = [this] { cbJahrChange(); };
+    year.monthItems = [this] { return monthPage->monthItems(); };
+    year.openMonth = [this](const QString &month) {
+        monthPage->openMonth(month);
+        pageNavigator->openPage(PageNavigator::MonthPage);
+        monthPage->refresh();
+    };
+    yearPage = std::make_unique<YearPage>(*this, Model, *settingsPage, settingsPage->colors(), year);
     chartTools->setChart(kYearPage, yearPage->chart());
     connect(ui->SpeedButton5, &QAbstractButton::clicked, this, &TForm1::SpeedButton5Click);
     connect(ui->SpeedButton6, &QAbstractButton::clicked, this, &TForm1::SpeedButton6Click);
@@ -791,8 +786,13 @@ void TForm1::chJahrDblClick()
 
 void TForm1::connectStatisticsSection()
 {
-    statisticsPage = std::make_unique<StatisticsPage>(*this);
+    StatisticsPage::Controls statistics = windowcontrols::statisticsPage(ui);
+    statistics.shownMonth = [this] { return monthPage->shownMonth(); };
+    statisticsPage = std::make_unique<StatisticsPage>(*this, Model, XMLPropStorage1, *settingsPage,
+                                                      settingsPage->colors(), statistics);
     chartTools->setChart(kStatisticsPage, statisticsPage->chart());
+    connect(monthPage.get(), &MonthPage::monthDrawn, this, [this] { statisticsPage->monthDrawn(); });
+    pageNavigator->setStatisticsShown([this] { statisticsPage->redrawStaleMonthComparison(); });
     connect(ui->rgAuswertung, &RadioGroup::itemClicked, this, &TForm1::rgAuswertungClick);
 }
 
@@ -812,7 +812,10 @@ void TForm1::rgAuswertungClick()
 
 void TForm1::connectComparisonSection()
 {
-    comparisonPage = std::make_unique<ComparisonPage>(*this);
+    comparisonPage = std::make_unique<ComparisonPage>(*this, Model, XMLPropStorage1, *settingsPage,
+                                                      settingsPage->colors(), windowcontrols::comparisonPage(ui));
+    // While two days are compared, both follow the day page.
+    connect(dayPage.get(), &DayPage::dayChosen, this, [this](const QString &day) { comparisonPage->followDay(day); });
     chartTools->setChart(4, comparisonPage->chart());
     // Every change of the period choice, also one made by code, runs its
     // handler; the selectors redraw only on the user's choice or typing.
@@ -857,7 +860,18 @@ void TForm1::cbxTagblauChange()
 
 void TForm1::connectSimulationSection()
 {
-    simulationPage = std::make_unique<SimulationPage>(*this);
+    SimulationPage::Controls simulation = windowcontrols::simulationPage(ui);
+    simulation.chart = {statisticsPage->chart(),
+                        statisticsPage->chStatBarSeries1,
+                        statisticsPage->chStatBarSeries2,
+                        statisticsPage->chStatLineSeries1,
+                        statisticsPage->chStatLineSeries2,
+                        statisticsPage->chStatConstantLine1,
+                        statisticsPage->chStatConstantLine2};
+    simulation.endRestoreMode = [this] { backupCommands->setRestoreMode(false); };
+    simulation.showStatisticsPage = [this] { pageNavigator->showPage(PageNavigator::StatisticsPage); };
+    simulation.leaveViewChoice = [this] { statisticsPage->leaveViewChoice(); };
+    simulationPage = std::make_unique<SimulationPage>(*this, Model, *settingsPage, settingsPage->colors(), simulation);
     connect(ui->btnSimu, &QPushButton::clicked, this, &TForm1::btnSimuClick);
 }
 
@@ -934,14 +948,47 @@ void TForm1::btnSaveProtClick()
 
 void TForm1::connectEvaluationSection()
 {
-    backupCommands = std::make_unique<BackupCommands>(*this);
-    archiveCommand = std::make_unique<ArchiveCommand>(*this);
+    createEvaluation();
+    BackupCommands::Controls backup = windowcontrols::backupCommands(ui);
+    backup.evaluate = [this](bool publish) { evaluationPage->EvaluateAndPublish(publish); };
+    backup.currentPage = [this] { return pageNavigator->currentPage(); };
+    backup.showPage = [this](int page) { pageNavigator->showPage(page); };
+    backup.showPageHint = [this] { ShowPageHint(); };
+    backupCommands = std::make_unique<BackupCommands>(*this, Model, *settingsPage, backup);
+    ArchiveCommand::Controls archive{&ftpPage->client(),
+                                     [this](lumora::FtpLamp state) { ftpPage->ShowFTPStatus(state); },
+                                     [this] { backupCommands->setRestoreMode(false); },
+                                     [this] { ftpPage->DownloadMissingFiles(); },
+                                     [this] { return backupCommands->SaveBackup(); },
+                                     [this] { ReadAllData(); }};
+    archiveCommand = std::make_unique<ArchiveCommand>(*this, Model, *settingsPage, archive);
     connect(ui->btnSave, &QPushButton::clicked, this, &TForm1::btnSaveClick);
     connect(ui->btnLoad, &QPushButton::clicked, this, &TForm1::btnLoadClick);
     connect(ui->btnBackup, &QPushButton::clicked, this, &TForm1::btnBackupClick);
     connect(ui->btnTag, &QPushButton::clicked, this, &TForm1::btnTagClick);
     connect(ui->btnArch, &QPushButton::clicked, this, &TForm1::btnArchClick);
     connect(MenuItem3, &QAction::triggered, this, &TForm1::MenuItem3Click);
+}
+
+// The evaluation redraws the views in its order; an error in one ends it
+// before the upload.
+void TForm1::createEvaluation()
+{
+    EvaluationPage::Controls c = windowcontrols::evaluationPage(ui);
+    c.dayChart = dayPage->chart();
+    c.monthChart = monthPage->chart();
+    c.ftpClient = &ftpPage->client();
+    c.showFtpLamp = [this](lumora::FtpLamp state) { ftpPage->ShowFTPStatus(state); };
+    c.startComparisonFromDay = [this] { comparisonPage->startFromDay(); };
+    c.redrawDay = [this] { dayPage->refresh(); };
+    c.redrawMonth = [this] { monthPage->refresh(); };
+    c.redrawYear = [this] { yearPage->refresh(); };
+    c.redrawStatistics = [this] { DrawStatistics(); };
+    c.showPage = [this](int page) { pageNavigator->showPage(page); };
+    c.lastMainPage = [this] { return pageNavigator->lastMainPage(); };
+    c.downloadRunCount = [this] { return ftpPage->downloadRunCount(); };
+    evaluationPage =
+        std::make_unique<EvaluationPage>(*this, Model, XMLPropStorage1, *settingsPage, settingsPage->colors(), c);
 }
 
 // Saving, loading and correcting work on the lists a reading pass fills:
@@ -985,7 +1032,9 @@ void TForm1::MenuItem3Click()
 
 void TForm1::connectTextsSection()
 {
-    smallCommands = std::make_unique<SmallCommands>(*this);
+    SmallCommands::Controls small = windowcontrols::smallCommands(ui);
+    small.window = this;
+    smallCommands = std::make_unique<SmallCommands>(*this, XMLPropStorage1, *settingsPage, small);
     connect(ui->btnAbout, &QPushButton::clicked, this, &TForm1::GroupBox1Click);
 }
 

@@ -5,6 +5,7 @@
 #include "readers.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
+#include "windowservices.h"
 #include "windowsink.h"
 
 #include <QMainWindow>
@@ -31,6 +32,7 @@ class SmallCommands;
 class SimulationPage;
 class BackupCommands;
 class ArchiveCommand;
+class PageNavigator;
 namespace lumora {
 class ChartTools;
 class ColoredBars;
@@ -41,10 +43,12 @@ class TForm1;
 }
 
 // The main window of Lumora. It owns the form, the four lists, the settings
-// store and the page controllers; its handlers stay thin and forward to the
+// store and the page controllers, and wires them: each controller gets its
+// own controls, the window's services, the plant's settings, the colours and
+// callbacks to the others. Its handlers stay thin and forward to the
 // controllers. Each concern has its own section below (and in
 // mainwindow.cpp) where its handlers and connections go.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public WindowServices {
     Q_OBJECT
 public:
     explicit TForm1(const QStringList &arguments, QWidget *parent = nullptr);
@@ -55,14 +59,6 @@ public:
     suite::SettingsStore XMLPropStorage1{lumora::settingDefinitions()};
     CommandLineOptions Options;
     WindowSink Sink{*this};
-
-    // State the window keeps between handlers.
-    int LastMainPage = 0;         // main page chosen at start, later the page last clicked
-    int RestoreMode = 0;          // 1 while a day restored from a backup is shown
-    int DownloadRunCount = 0;     // download runs since start, up to 100
-    int SimulationShown = 0;      // 1 while the statistics chart shows the simulation
-    int MonthComparisonStale = 0; // 1 when the month comparison must be drawn again
-    int ActiveStringCount = 0;    // strings found active by the evaluation
 
     QTimer *tmrStart = nullptr;
     QString SaveDialog1Directory; // where the save dialog starts
@@ -79,6 +75,7 @@ public:
     QAction *MenuItem7 = nullptr;
     QAction *MenuItem8 = nullptr;
 
+    std::unique_ptr<PageNavigator> pageNavigator;
     std::unique_ptr<SettingsPage> settingsPage;
     std::unique_ptr<FtpPage> ftpPage;
     std::unique_ptr<EvaluationPage> evaluationPage;
@@ -89,24 +86,25 @@ public:
     // Stands in for the reader of the inverter type (tests, benchmarks).
     lumora::ReaderFunction ReaderOverride = nullptr;
 
-    // ---- shared window routines -------------------------------------------
+    // ---- shared window routines (WindowServices) ----------------------------
     QLabel *statusPanel(int panel) const;
-    QString statusText(int panel) const;
+    QString statusText(int panel) const override;
     void setStatusText(int panel, const QString &text);
-    void protocol(const QString &line);
+    void setStatus(int panel, const QString &text) override { setStatusText(panel, text); }
+    void protocol(const QString &line) override;
+    void reportError(const QString &message) override { Sink.reportError(message); }
+    void setProgressRange(int minimum, int maximum) override { Sink.setProgressRange(minimum, maximum); }
+    void setProgress(int position) override { Sink.setProgress(position); }
+    void processEvents() override { Sink.processEvents(); }
+    QDateTime now() const override { return Sink.now(); }
+    QWidget *dialogParent() override { return this; }
+    const CommandLineOptions &options() const override { return Options; }
 
-    // Exit status of the program (non-zero after an error under "stop").
-    int exitStatus() const { return m_exitStatus; }
-    void setExitStatus(int status) { m_exitStatus = status; }
-
-    // True while a reading request (download, pass, evaluation) runs.
-    bool isReading() const { return m_reading; }
-    // Runs one reading request unless one is running already; a request
-    // arriving during a pass is ignored (returns false). Errors are shown
-    // through the shared error routine.
-    bool runReadingRequest(const std::function<void()> &work);
-    // Closes the window, after the running pass when one is running.
-    void requestClose();
+    int exitStatus() const override { return m_exitStatus; }
+    void setExitStatus(int status) override { m_exitStatus = status; }
+    bool isReading() const override { return m_reading; }
+    bool runReadingRequest(const std::function<void()> &work) override;
+    void requestClose() override;
     // True once the set-up has run (first show).
     bool isSetUp() const { return m_setUpDone; }
 
@@ -116,8 +114,6 @@ public:
     void tmrStartTimer();
     // Arms the start timer with the automatic reload period (minutes).
     void armReloadPeriod(int minutes);
-    // The longest reload period: its milliseconds still fit the timer.
-    static constexpr int kLongestReloadPeriod = INT_MAX / 60000;
     void btnEinlesenClick();
     void RadioGroup6Click(int index);
     // One reading pass. Commands that download or prepare before it (the
@@ -229,6 +225,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createFirstPages();
+    void createEvaluation();
     void createStatusBar();
     void createPopupMenus();
     void fitSidePanelsToContents();

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class QLabel;
+
 namespace lumora {
 class ColoredBars;
 }
@@ -17,7 +19,22 @@ class ColoredBars;
 class MonthPage : public BarViewPage {
     Q_OBJECT
 public:
-    explicit MonthPage(TForm1 &form);
+    struct PageControls {
+        BarViewPage::Controls view; // chMonat, cbMonat, SpeedButton4, SpeedButton3, CheckBox10
+        QLabel *Label9 = nullptr;   // the month's figures
+        QLabel *Label42 = nullptr;
+        QLabel *Label11 = nullptr;
+        QLabel *Label21 = nullptr;
+        QLabel *Label13 = nullptr;
+        // The days the day page offers.
+        std::function<QStringList()> dayItems;
+        // Opens a day on the day page (a click on its bar); its error ends
+        // the click.
+        std::function<void(const QString &day)> openDay;
+    };
+
+    MonthPage(WindowServices &window, const lumora::DataModel &model, const PlantSettings &settings,
+              const ColorPalette &colors, const PageControls &controls);
     ~MonthPage() override;
 
     // Redraws the month in cbMonat. Throws ConversionError when the plant
@@ -37,8 +54,18 @@ public:
 
     lumora::ColoredBars *dayBars() const { return m_bars; }
     lumora::ColoredBars *errorMarks() const { return m_marks; }
+    QString shownMonth() const;
+    QStringList monthItems() const;
+    // Shows a month opened from another view in the selector (no handler
+    // runs).
+    void openMonth(const QString &month);
+
+Q_SIGNALS:
+    // A month was drawn (the month comparison follows it).
+    void monthDrawn();
 
 private:
+    PageControls m_page;
     lumora::ColoredBars *m_bars = nullptr;  // bsMonat
     lumora::ColoredBars *m_marks = nullptr; // bsM115
     // The day each shown bar and error mark opens when clicked.

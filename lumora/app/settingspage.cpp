@@ -2,19 +2,30 @@
 
 #include "colorpage.h"
 #include "errorreport.h"
-#include "mainwindow.h"
+#include "model.h"
+#include "radiogroup.h"
+#include "settingskeys.h"
 #include "settingsrules.h"
+#include "settingsstore.h"
 #include "texts.h"
-#include "ui_mainwindow.h"
+#include "windowservices.h"
 
+#include <QCheckBox>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QTimer>
+#include <QToolButton>
 
 #include <climits>
 
@@ -81,22 +92,25 @@ void setGridWeights(QTableWidget *grid, const QStringList &cells)
 
 } // namespace
 
-SettingsPage::SettingsPage(TForm1 &form) : m_form(form), m_colors(std::make_unique<ColorPage>(form))
+SettingsPage::SettingsPage(WindowServices &window, suite::SettingsStore &store, const lumora::DataModel &model,
+                           const Controls &controls, const ColorPage::Controls &colorControls)
+    : m_window(window), m_store(store), m_model(model), m_c(controls),
+      m_colors(std::make_unique<ColorPage>(window, store, colorControls))
 {
-    Ui::TForm1 *ui = m_form.ui;
+    const Controls *ui = &m_c;
     // Ranges of the window's design; the three that it leaves open are
     // bounded where the value would no longer fit: the reload timer counts
     // milliseconds in 32 bits, and the FTP timeout's hint asks 1 to 30 s.
     ui->TrackBar1->setRange(1, 10);
     ui->TrackBar2->setRange(1, 20);
     ui->speArchPeriod->setRange(10, 6000);
-    ui->spePeriod->setRange(0, TForm1::kLongestReloadPeriod);
+    ui->spePeriod->setRange(0, kLongestReloadPeriod);
     ui->SpinEdit4->setRange(1, 30);
     ui->edHTMLzeile->setRange(0, INT_MAX);
 
     // The design's contents of the controls whose stored value may be
     // ignored at start: the default target weights and string peaks.
-    const auto weights = targetWeightCells(m_form.XMLPropStorage1.definition(key::Sollertrag).defaultValue);
+    const auto weights = targetWeightCells(m_store.definition(key::Sollertrag).defaultValue);
     if (ui->StringGrid1->rowCount() <= kWeightRow)
         ui->StringGrid1->setRowCount(kWeightRow + 1);
     if (ui->StringGrid1->columnCount() < 12)
@@ -121,10 +135,10 @@ SettingsPage::SettingsPage(TForm1 &form) : m_form(form), m_colors(std::make_uniq
     }
 
     chooseDirectory = [this](const QString &title, const QString &start) {
-        return QFileDialog::getExistingDirectory(&m_form, title, start);
+        return QFileDialog::getExistingDirectory(m_window.dialogParent(), title, start);
     };
     chooseHtmlFile = [this](const QString &title, const QString &start) {
-        return QFileDialog::getOpenFileName(&m_form, title, start);
+        return QFileDialog::getOpenFileName(m_window.dialogParent(), title, start);
     };
 }
 
@@ -132,23 +146,24 @@ SettingsPage::~SettingsPage() = default;
 
 void SettingsPage::connectHandlers()
 {
-    Ui::TForm1 *ui = m_form.ui;
-    TForm1 *f = &m_form;
-    const auto onText = [f](QLineEdit *e, void (SettingsPage::*handler)()) {
+    const Controls *ui = &m_c;
+    QObject *f = m_window.dialogParent();
+    SettingsPage *page = this;
+    const auto onText = [f, page](QLineEdit *e, void (SettingsPage::*handler)()) {
         QObject::connect(e, &QLineEdit::textChanged, f,
-                         [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
+                         [page, handler] { runGuarded(page->m_window, [&] { (page->*handler)(); }); });
     };
-    const auto onCheck = [f](QCheckBox *b, void (SettingsPage::*handler)()) {
+    const auto onCheck = [f, page](QCheckBox *b, void (SettingsPage::*handler)()) {
         QObject::connect(b, &QCheckBox::toggled, f,
-                         [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
+                         [page, handler] { runGuarded(page->m_window, [&] { (page->*handler)(); }); });
     };
-    const auto onSpin = [f](QSpinBox *s, void (SettingsPage::*handler)()) {
+    const auto onSpin = [f, page](QSpinBox *s, void (SettingsPage::*handler)()) {
         QObject::connect(s, &QSpinBox::valueChanged, f,
-                         [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
+                         [page, handler] { runGuarded(page->m_window, [&] { (page->*handler)(); }); });
     };
-    const auto onSlider = [f](QSlider *s, void (SettingsPage::*handler)()) {
+    const auto onSlider = [f, page](QSlider *s, void (SettingsPage::*handler)()) {
         QObject::connect(s, &QSlider::valueChanged, f,
-                         [f, handler] { runGuarded(*f, [&] { (f->settingsPage.get()->*handler)(); }); });
+                         [page, handler] { runGuarded(page->m_window, [&] { (page->*handler)(); }); });
     };
 
     onText(ui->deLocal, &SettingsPage::deLocalChange);
@@ -194,14 +209,14 @@ void SettingsPage::connectHandlers()
     // The grid stores its weights when it is clicked and whenever a cell has
     // been edited.
     QObject::connect(ui->StringGrid1, &QTableWidget::cellClicked, f,
-                     [f] { runGuarded(*f, [f] { f->settingsPage->StringGrid1Click(); }); });
+                     [page] { runGuarded(page->m_window, [page] { page->StringGrid1Click(); }); });
     QObject::connect(ui->StringGrid1, &QTableWidget::cellChanged, f,
-                     [f] { runGuarded(*f, [f] { f->settingsPage->StringGrid1Click(); }); });
+                     [page] { runGuarded(page->m_window, [page] { page->StringGrid1Click(); }); });
 
     QObject::connect(ui->deLocalButton, &QToolButton::clicked, f,
-                     [f] { runGuarded(*f, [f] { f->settingsPage->deLocalButtonClick(); }); });
+                     [page] { runGuarded(page->m_window, [page] { page->deLocalButtonClick(); }); });
     QObject::connect(ui->deServerButton, &QToolButton::clicked, f,
-                     [f] { runGuarded(*f, [f] { f->settingsPage->deServerButtonClick(); }); });
+                     [page] { runGuarded(page->m_window, [page] { page->deServerButtonClick(); }); });
 
     m_colors->connectHandlers();
 }
@@ -212,7 +227,7 @@ void SettingsPage::connectHandlers()
 
 void SettingsPage::readSettingsFile()
 {
-    suite::SettingsStore &store = m_form.XMLPropStorage1;
+    suite::SettingsStore &store = m_store;
     store.setKeyString(settingsKeyString());
     m_pendingProtocol = store.load();
     if (!store.hasKeyString())
@@ -224,20 +239,22 @@ void SettingsPage::readSettingsFile()
     const int width = store.sessionProperty(kWidth).toInt(&okWidth);
     const int height = store.sessionProperty(kHeight).toInt(&okHeight);
     if (okWidth && okHeight && width > 0 && height > 0)
-        m_form.resize(width, height);
+        m_window.dialogParent()->resize(width, height);
     // A window closed minimised opens normal: a program started into the
     // task bar looks as if it had not started.
     const QString state = store.sessionProperty(kWindowState);
+    QWidget *window = m_window.dialogParent();
     if (state == QStringLiteral("2"))
-        m_form.setWindowState(m_form.windowState() | Qt::WindowMaximized);
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
     else if (state == QStringLiteral("3"))
-        m_form.setWindowState(m_form.windowState() | Qt::WindowFullScreen);
+        window->setWindowState(window->windowState() | Qt::WindowFullScreen);
 }
 
 void SettingsPage::writeSettingsFile()
 {
-    suite::SettingsStore &store = m_form.XMLPropStorage1;
-    const Qt::WindowStates state = m_form.windowState();
+    suite::SettingsStore &store = m_store;
+    const QWidget *window = m_window.dialogParent();
+    const Qt::WindowStates state = window->windowState();
     QString stateText = QStringLiteral("0");
     if (state & Qt::WindowFullScreen)
         stateText = QStringLiteral("3");
@@ -245,14 +262,14 @@ void SettingsPage::writeSettingsFile()
         stateText = QStringLiteral("2");
     else if (state & Qt::WindowMinimized)
         stateText = QStringLiteral("1");
-    const QRect normal = m_form.normalGeometry().isValid() ? m_form.normalGeometry() : m_form.geometry();
+    const QRect normal = window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
     store.setSessionProperty(kWindowState, stateText);
     store.setSessionProperty(kHeight, QString::number(normal.height()));
     store.setSessionProperty(kWidth, QString::number(normal.width()));
 
     const QStringList lines = store.save();
     for (const QString &line : lines) {
-        m_form.protocol(line);
+        m_window.protocol(line);
         // The window is closing: the protocol may not be seen any more.
         qWarning().noquote() << line;
     }
@@ -264,10 +281,10 @@ void SettingsPage::writeSettingsFile()
 
 void SettingsPage::restoreStoredValues()
 {
-    Ui::TForm1 *ui = m_form.ui;
-    suite::SettingsStore &s = m_form.XMLPropStorage1;
+    const Controls *ui = &m_c;
+    suite::SettingsStore &s = m_store;
     for (const QString &line : m_pendingProtocol)
-        m_form.protocol(line);
+        m_window.protocol(line);
     m_pendingProtocol.clear();
 
     const auto h = [this](void (SettingsPage::*handler)()) {
@@ -329,13 +346,13 @@ void SettingsPage::restoreStoredValues()
 
 void SettingsPage::restoreRemainingValues()
 {
-    Ui::TForm1 *ui = m_form.ui;
-    suite::SettingsStore &s = m_form.XMLPropStorage1;
+    const Controls *ui = &m_c;
+    suite::SettingsStore &s = m_store;
 
     // 7. Lists; a list too short keeps what its controls show.
     if (const auto cells = targetWeightCells(s.value(key::Sollertrag)))
         setGridWeights(ui->StringGrid1, *cells);
-    const auto peaks = stringPeakTexts(s.value(key::PeakString));
+    const auto peaks = lumora::stringPeakTexts(s.value(key::PeakString));
     QLineEdit *peakEdits[3] = {ui->LabeledEdit17, ui->LabeledEdit18, ui->LabeledEdit19};
     for (int i = 0; i < 3; ++i)
         if (peaks[size_t(i)])
@@ -361,124 +378,124 @@ void SettingsPage::restoreRemainingValues()
 
 void SettingsPage::storeText(const QString &key, const QString &text)
 {
-    m_form.XMLPropStorage1.setValue(key, text);
+    m_store.setValue(key, text);
 }
 void SettingsPage::storeBool(const QString &key, bool on)
 {
-    m_form.XMLPropStorage1.setBoolValue(key, on);
+    m_store.setBoolValue(key, on);
 }
 void SettingsPage::storeInt(const QString &key, int value)
 {
-    m_form.XMLPropStorage1.setIntValue(key, value);
+    m_store.setIntValue(key, value);
 }
 
 void SettingsPage::TrackBar1Change()
 {
-    storeInt(key::Histogrammerzeugung, m_form.ui->TrackBar1->value());
+    storeInt(key::Histogrammerzeugung, m_c.TrackBar1->value());
 }
 void SettingsPage::TrackBar2Change()
 {
-    storeInt(key::Smooth, m_form.ui->TrackBar2->value());
+    storeInt(key::Smooth, m_c.TrackBar2->value());
 }
 void SettingsPage::edFilterChange()
 {
-    storeText(key::FileFilter, m_form.ui->edFilter->text());
+    storeText(key::FileFilter, m_c.edFilter->text());
 }
 void SettingsPage::edPeakChange()
 {
-    storeText(key::PeakLeistungAnlage, m_form.ui->edPeak->text());
+    storeText(key::PeakLeistungAnlage, m_c.edPeak->text());
 }
 void SettingsPage::edSpezJEChange()
 {
-    storeText(key::SpezJErtragSoll, m_form.ui->edSpezJE->text());
+    storeText(key::SpezJErtragSoll, m_c.edSpezJE->text());
 }
 void SettingsPage::edVergChange()
 {
-    storeText(key::EEG_Verguetung, m_form.ui->edVerg->text());
+    storeText(key::EEG_Verguetung, m_c.edVerg->text());
 }
 void SettingsPage::edMinPowerChange()
 {
-    storeText(key::SchwellwertLeistung, m_form.ui->edMinPower->text());
+    storeText(key::SchwellwertLeistung, m_c.edMinPower->text());
 }
 void SettingsPage::edServerNameChange()
 {
-    storeText(key::FTP_DWserver, m_form.ui->edServerName->text());
+    storeText(key::FTP_DWserver, m_c.edServerName->text());
 }
 void SettingsPage::edUserChange()
 {
-    storeText(key::FTP_DWaccount, m_form.ui->edUser->text());
+    storeText(key::FTP_DWaccount, m_c.edUser->text());
 }
 void SettingsPage::edPaswChange()
 {
-    storeText(key::FTP_DWpsw, m_form.ui->edPasw->text());
+    storeText(key::FTP_DWpsw, m_c.edPasw->text());
 }
 void SettingsPage::edFolderChange()
 {
-    storeText(key::FTP_DWpath, m_form.ui->edFolder->text());
+    storeText(key::FTP_DWpath, m_c.edFolder->text());
 }
 void SettingsPage::edHTMLserverChange()
 {
-    storeText(key::FTP_HPserver, m_form.ui->edHTMLserver->text());
+    storeText(key::FTP_HPserver, m_c.edHTMLserver->text());
 }
 void SettingsPage::edHTMLuserChange()
 {
-    storeText(key::FTP_HPaccount, m_form.ui->edHTMLuser->text());
+    storeText(key::FTP_HPaccount, m_c.edHTMLuser->text());
 }
 void SettingsPage::edHTMLpaswChange()
 {
-    storeText(key::FTP_HPpsw, m_form.ui->edHTMLpasw->text());
+    storeText(key::FTP_HPpsw, m_c.edHTMLpasw->text());
 }
 void SettingsPage::edHTMLfolderChange()
 {
-    storeText(key::FTP_HPpath, m_form.ui->edHTMLfolder->text());
+    storeText(key::FTP_HPpath, m_c.edHTMLfolder->text());
 }
 void SettingsPage::edHTMLfileChange()
 {
-    storeText(key::FTP_HTMLfile, m_form.ui->edHTMLfile->text());
+    storeText(key::FTP_HTMLfile, m_c.edHTMLfile->text());
 }
 void SettingsPage::edKorrFakChange()
 {
-    storeText(key::KorrE, m_form.ui->edKorrFak->text());
+    storeText(key::KorrE, m_c.edKorrFak->text());
 }
 void SettingsPage::edHTMLzeileChange()
 {
-    storeInt(key::ProtHTMZeiNr, m_form.ui->edHTMLzeile->value());
+    storeInt(key::ProtHTMZeiNr, m_c.edHTMLzeile->value());
 }
 void SettingsPage::speArchPeriodChange()
 {
-    storeInt(key::ToArchive, m_form.ui->speArchPeriod->value());
+    storeInt(key::ToArchive, m_c.speArchPeriod->value());
 }
 void SettingsPage::cbActFTPChange()
 {
-    storeBool(key::FTP_DWakt, m_form.ui->cbActFTP->isChecked());
+    storeBool(key::FTP_DWakt, m_c.cbActFTP->isChecked());
 }
 void SettingsPage::cbActFTPhtmlChange()
 {
-    storeBool(key::FTP_HPakt, m_form.ui->cbActFTPhtml->isChecked());
+    storeBool(key::FTP_HPakt, m_c.cbActFTPhtml->isChecked());
 }
 void SettingsPage::cbxSommerzeitChange()
 {
-    storeBool(key::NoDST, m_form.ui->cbxSommerzeit->isChecked());
+    storeBool(key::NoDST, m_c.cbxSommerzeit->isChecked());
 }
 void SettingsPage::CheckBox12Change()
 {
-    storeBool(key::NoFileList, m_form.ui->CheckBox12->isChecked());
+    storeBool(key::NoFileList, m_c.CheckBox12->isChecked());
 }
 void SettingsPage::CheckBox13Change()
 {
-    storeBool(key::NoReduction, m_form.ui->CheckBox13->isChecked());
+    storeBool(key::NoReduction, m_c.CheckBox13->isChecked());
 }
 
 void SettingsPage::deLocalChange()
 {
-    const QString dir = m_form.ui->deLocal->text();
+    const QString dir = m_c.deLocal->text();
     storeText(key::DatawarehouseRoot, dir);
-    m_form.ui->btnEinlesen->setEnabled(!dir.isEmpty() && QFileInfo(dir).isDir());
+    m_c.btnEinlesen->setEnabled(!dir.isEmpty() && QFileInfo(dir).isDir());
 }
 
 void SettingsPage::deServerChange()
 {
-    Ui::TForm1 *ui = m_form.ui;
+    const Controls *ui = &m_c;
     deServerInitialDir = ui->deLocal->text();
     const QString path = ui->deServer->text();
     storeText(key::ProtHTMDat, path);
@@ -489,7 +506,7 @@ void SettingsPage::deServerChange()
 
 void SettingsPage::CheckBox1Change()
 {
-    Ui::TForm1 *ui = m_form.ui;
+    const Controls *ui = &m_c;
     storeBool(key::JSDateienAnlegen, ui->CheckBox1->isChecked());
     if (ui->CheckBox1->isChecked() && ui->deServer->text().isEmpty()) {
         deServerInitialDir = ui->deLocal->text();
@@ -499,17 +516,17 @@ void SettingsPage::CheckBox1Change()
 
 void SettingsPage::spePeriodChange()
 {
-    const int minutes = m_form.ui->spePeriod->value();
+    const int minutes = m_c.spePeriod->value();
     storeInt(key::AutoReload, minutes);
     // 0 does not stop a running timer: the timer does not re-arm itself when
     // it next fires.
-    if (minutes > 0 && !m_form.Model.RawData.isEmpty())
-        m_form.armReloadPeriod(minutes);
+    if (minutes > 0 && !m_model.RawData.isEmpty())
+        armReloadPeriod(minutes);
 }
 
 void SettingsPage::StringGrid1Click()
 {
-    QTableWidget *grid = m_form.ui->StringGrid1;
+    QTableWidget *grid = m_c.StringGrid1;
     QStringList cells;
     for (int c = 0; c < 12; ++c) {
         const QTableWidgetItem *item = grid->item(kWeightRow, c);
@@ -520,14 +537,14 @@ void SettingsPage::StringGrid1Click()
 
 void SettingsPage::LabeledEdit17Change()
 {
-    Ui::TForm1 *ui = m_form.ui;
+    const Controls *ui = &m_c;
     storeText(key::PeakString,
               buildStringPeaks(ui->LabeledEdit17->text(), ui->LabeledEdit18->text(), ui->LabeledEdit19->text()));
 }
 
 void SettingsPage::cbSameAccountChange()
 {
-    Ui::TForm1 *ui = m_form.ui;
+    const Controls *ui = &m_c;
     const bool same = ui->cbSameAccount->isChecked();
     storeBool(key::FTP_single, same);
     if (same) {
@@ -543,57 +560,211 @@ void SettingsPage::cbSameAccountChange()
 
 void SettingsPage::cbPassShowChange()
 {
-    m_form.ui->edPasw->setEchoMode(m_form.ui->cbPassShow->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
+    m_c.edPasw->setEchoMode(m_c.cbPassShow->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 void SettingsPage::cbPassShowHTMLChange()
 {
-    m_form.ui->edHTMLpasw->setEchoMode(m_form.ui->cbPassShowHTML->isChecked() ? QLineEdit::Normal
-                                                                              : QLineEdit::Password);
+    m_c.edHTMLpasw->setEchoMode(m_c.cbPassShowHTML->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 void SettingsPage::edEuroChange()
 {
-    const QString currency = m_form.ui->edEuro->text();
+    const QString currency = m_c.edEuro->text();
     storeText(key::CurrStr, currency);
-    m_form.ui->edVergLabel->setText(res::rseegv + QStringLiteral(" [") + currency + QStringLiteral("/kWh]"));
+    m_c.edVergLabel->setText(res::rseegv + QStringLiteral(" [") + currency + QStringLiteral("/kWh]"));
 }
 
 void SettingsPage::CheckBox7Change()
 {
-    storeBool(key::JNormiert, m_form.ui->CheckBox7->isChecked());
+    storeBool(key::JNormiert, m_c.CheckBox7->isChecked());
     if (drawYearChartHook)
         drawYearChartHook();
 }
 
 void SettingsPage::CheckBox10Change()
 {
-    storeBool(key::MNormiert, m_form.ui->CheckBox10->isChecked());
+    storeBool(key::MNormiert, m_c.CheckBox10->isChecked());
     if (drawMonthChartHook)
         drawMonthChartHook();
 }
 
 void SettingsPage::CheckBox8Change()
 {
-    storeBool(key::ShowStrings, m_form.ui->CheckBox8->isChecked());
+    storeBool(key::ShowStrings, m_c.CheckBox8->isChecked());
     // Modes Ertrag, Leistung and Strings % draw the string curves.
-    if (m_form.ui->RadioGroup2->itemIndex() < 3 && drawDayChartHook)
+    if (m_c.RadioGroup2->itemIndex() < 3 && drawDayChartHook)
         drawDayChartHook();
 }
 
 void SettingsPage::deLocalButtonClick()
 {
-    const QString dir = chooseDirectory(res::caplocdir, m_form.ui->deLocal->text());
+    const QString dir = chooseDirectory(res::caplocdir, m_c.deLocal->text());
     if (!dir.isEmpty())
-        m_form.ui->deLocal->setText(dir);
+        m_c.deLocal->setText(dir);
 }
 
 void SettingsPage::deServerButtonClick()
 {
     QString start = deServerInitialDir;
     if (start.isEmpty())
-        start = QFileInfo(m_form.ui->deServer->text()).absolutePath();
+        start = QFileInfo(m_c.deServer->text()).absolutePath();
     const QString path = chooseHtmlFile(res::caphtmlfile, start);
     if (!path.isEmpty())
-        m_form.ui->deServer->setText(path);
+        m_c.deServer->setText(path);
+}
+
+// ---------------------------------------------------------------------------
+// The plant's settings for the other pages
+// ---------------------------------------------------------------------------
+
+QString SettingsPage::dataDirectory() const
+{
+    return m_c.deLocal->text();
+}
+
+QString SettingsPage::fileFilter() const
+{
+    return m_c.edFilter->text();
+}
+
+int SettingsPage::inverterType() const
+{
+    return m_c.RadioGroup6->itemIndex();
+}
+
+QString SettingsPage::inverterTypeText() const
+{
+    return m_c.RadioGroup6->itemText(m_c.RadioGroup6->itemIndex());
+}
+
+bool SettingsPage::noReduction() const
+{
+    return m_c.CheckBox13->isChecked();
+}
+
+bool SettingsPage::noFileList() const
+{
+    return m_c.CheckBox12->isChecked();
+}
+
+int SettingsPage::reloadPeriod() const
+{
+    return m_c.spePeriod->value();
+}
+
+int SettingsPage::archivePeriodDays() const
+{
+    return m_c.speArchPeriod->value();
+}
+
+QString SettingsPage::peakText() const
+{
+    return m_c.edPeak->text();
+}
+
+QString SettingsPage::specificYieldText() const
+{
+    return m_c.edSpezJE->text();
+}
+
+QString SettingsPage::tariffText() const
+{
+    return m_c.edVerg->text();
+}
+
+QString SettingsPage::currencyText() const
+{
+    return m_c.edEuro->text();
+}
+
+QString SettingsPage::correctionText() const
+{
+    return m_c.edKorrFak->text();
+}
+
+QString SettingsPage::minPowerText() const
+{
+    return m_c.edMinPower->text();
+}
+
+QStringList SettingsPage::monthWeightCells() const
+{
+    QStringList cells;
+    for (int column = 0; column < 12; ++column) {
+        const QTableWidgetItem *cell = m_c.StringGrid1->item(kWeightRow, column);
+        cells.append(cell ? cell->text() : QString());
+    }
+    return cells;
+}
+
+std::array<QString, 3> SettingsPage::stringPeakTexts() const
+{
+    return {m_c.LabeledEdit17->text(), m_c.LabeledEdit18->text(), m_c.LabeledEdit19->text()};
+}
+
+void SettingsPage::setStringPeakText(int string, const QString &text)
+{
+    QLineEdit *const edits[3] = {m_c.LabeledEdit17, m_c.LabeledEdit18, m_c.LabeledEdit19};
+    edits[string]->setText(text);
+}
+
+bool SettingsPage::showStrings() const
+{
+    return m_c.CheckBox8->isChecked();
+}
+
+int SettingsPage::smoothing() const
+{
+    return m_c.TrackBar2->value();
+}
+
+int SettingsPage::histogramStep() const
+{
+    return m_c.TrackBar1->value();
+}
+
+bool SettingsPage::noDaylightSaving() const
+{
+    return m_c.cbxSommerzeit->isChecked();
+}
+
+bool SettingsPage::writePortalFiles() const
+{
+    return m_c.CheckBox1->isChecked();
+}
+
+QString SettingsPage::htmlPath() const
+{
+    return m_c.deServer->text();
+}
+
+int SettingsPage::htmlTableLine() const
+{
+    return m_c.edHTMLzeile->value();
+}
+
+QString SettingsPage::htmlFileOnServer() const
+{
+    return m_c.edHTMLfile->text();
+}
+
+bool SettingsPage::datawarehouseFtpActive() const
+{
+    return m_c.cbActFTP->isChecked();
+}
+
+bool SettingsPage::homepageFtpActive() const
+{
+    return m_c.cbActFTPhtml->isChecked();
+}
+
+lumora::FtpAccount SettingsPage::datawarehouseAccount() const
+{
+    return {m_c.edServerName->text(), m_c.edUser->text(), m_c.edPasw->text(), m_c.edFolder->text()};
+}
+
+lumora::FtpAccount SettingsPage::homepageAccount() const
+{
+    return {m_c.edHTMLserver->text(), m_c.edHTMLuser->text(), m_c.edHTMLpasw->text(), m_c.edHTMLfolder->text()};
 }

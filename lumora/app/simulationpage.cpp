@@ -2,13 +2,15 @@
 
 #include "busycursor.h"
 #include "chartkit.h"
-#include "charttools.h"
+#include "colorpalette.h"
 #include "errors.h"
-#include "mainwindow.h"
+#include "model.h"
+#include "plantsettings.h"
+#include "radiogroup.h"
 #include "schemecolor.h"
 #include "textfile.h"
 #include "texts.h"
-#include "ui_mainwindow.h"
+#include "windowservices.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -17,7 +19,6 @@ using namespace lumora;
 
 namespace {
 
-constexpr int kStatisticsPage = 3;
 // The two bars of a month stand on top of each other, 60 % of the month's
 // width, so that the lost energy shows as the part of the measured bar above
 // the capped one.
@@ -60,94 +61,63 @@ private:
 
 void SimulationPage::btnSimuClick()
 {
-    m_form.RestoreMode = 0;
-    // The restore mode's colour of the day selector goes with it.
-    m_form.ui->cbAuswerteTag->setStyleSheet(QString());
-    if (m_form.Model.RawData.size() <= kSimulationMinimumSamples)
+    // The restore mode ends, and its colour of the day selector goes with it.
+    m_c.endRestoreMode();
+    if (m_model.RawData.size() <= kSimulationMinimumSamples)
         return;
 
     const suite::BusyCursor busy;
     // Whatever happens, the run's protocol ends with an empty line.
-    const auto closeProtocol = qScopeGuard([this] { m_form.protocol(QString()); });
+    const auto closeProtocol = qScopeGuard([this] { m_window.protocol(QString()); });
 
-    const SimulationRun run = RunSimulation(m_form.Model.RawData, gatherInput());
+    const SimulationRun run = RunSimulation(m_model.RawData, gatherInput());
     if (!run.initError.isEmpty()) {
-        m_form.protocol(run.initError);
+        m_window.protocol(run.initError);
         return;
     }
     showStatisticsPage();
-    m_form.protocol(run.heading.protocol);
+    m_window.protocol(run.heading.protocol);
 
     prepareChart(run.heading.title);
     addMonthBars(run.pass.months);
-    chartKit()->resetZoom();
+    m_c.chart.kit->resetZoom();
     if (!run.pass.complete)
         throw suite::Error(run.pass.error);
 
-    m_form.setStatusText(2, run.resultText);
-    m_form.protocol(run.resultText);
-    m_form.protocol(run.fileLines.last());
+    m_window.setStatusText(2, run.resultText);
+    m_window.protocol(run.resultText);
+    m_window.protocol(run.fileLines.last());
     saveResultFile(run);
 }
 
 SimulationInput SimulationPage::gatherInput() const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     SimulationInput in;
-    in.peakText = ui.edPeak->text();
+    in.peakText = m_settings.peakText();
     in.limitIndex = ui.RadioGroup7->itemIndex();
     in.limitItem = ui.RadioGroup7->itemText(in.limitIndex);
-    in.directory = ui.deLocal->text();
-    in.today = m_form.Sink.now().date();
+    in.directory = m_settings.dataDirectory();
+    in.today = m_window.now().date();
     return in;
 }
 
 void SimulationPage::showStatisticsPage()
 {
-    m_form.ui->pcMain->setCurrentIndex(kStatisticsPage);
+    m_c.showStatisticsPage();
     // Leaving the view choice runs the statistics page's click handler
-    // while the flag is still clear: it resets the chart and draws nothing.
+    // while its flag is still clear: it resets the chart and draws nothing.
     // The flag then makes the next choice of a view leave the analysis on
     // the chart once.
-    m_form.ui->rgAuswertung->setItemIndex(-1);
-    m_form.SimulationShown = 1;
-}
-
-ChartKit *SimulationPage::chartKit()
-{
-    // The statistics page sets the chart up; the analysis only draws on it.
-    QCustomPlot *plot = m_form.ui->chStat;
-    ChartKit *kit = m_form.chartTools->chart(kStatisticsPage);
-    if (!kit)
-        kit = plot->findChild<ChartKit *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!kit) {
-        kit = new ChartKit(plot);
-        kit->enableZoomAndPan();
-        kit->enableZoomResetOnRelease();
-        kit->setContextMenu(m_form.PopupMenu1);
-    }
-    if (!m_form.chartTools->chart(kStatisticsPage))
-        m_form.chartTools->setChart(kStatisticsPage, kit);
-    return kit;
-}
-
-ColoredBars *SimulationPage::barSeries(const QString &name)
-{
-    QCustomPlot *plot = m_form.ui->chStat;
-    auto *bars = plot->findChild<ColoredBars *>(name, Qt::FindDirectChildrenOnly);
-    if (!bars) {
-        bars = chartKit()->addBars(Qt::gray);
-        bars->setObjectName(name);
-    }
-    return bars;
+    m_c.leaveViewChoice();
 }
 
 void SimulationPage::prepareChart(const QString &title)
 {
-    QCustomPlot *plot = m_form.ui->chStat;
-    ChartKit *kit = chartKit();
-    ColoredBars *measured = barSeries(QStringLiteral("chStatBarSeries1"));
-    ColoredBars *capped = barSeries(QStringLiteral("chStatBarSeries2"));
+    QCustomPlot *plot = m_c.chart.kit->plot();
+    ChartKit *kit = m_c.chart.kit;
+    ColoredBars *measured = m_c.chart.measured;
+    ColoredBars *capped = m_c.chart.capped;
 
     QCPAxis *left = plot->yAxis;
     left->setRangeReversed(false);
@@ -165,26 +135,24 @@ void SimulationPage::prepareChart(const QString &title)
 
     kit->setTitle(title);
 
-    for (const char *name : {"chStatConstantLine1", "chStatConstantLine2"})
-        if (auto *line = plot->findChild<QCPItemStraightLine *>(QString::fromLatin1(name)))
-            line->setVisible(false);
+    for (ConstantLine *line : {m_c.chart.average, m_c.chart.target})
+        line->item()->setVisible(false);
     for (ColoredBars *bars : {measured, capped}) {
         bars->clearBars();
         bars->setWidthType(QCPBars::wtPlotCoords);
         bars->setWidth(kBarWidth);
         bars->setPen(QPen(Qt::black));
     }
-    for (const char *name : {"chStatLineSeries1", "chStatLineSeries2"})
-        if (auto *line = plot->findChild<QCPGraph *>(QString::fromLatin1(name)))
-            line->data()->clear();
+    for (QCPGraph *line : {m_c.chart.start, m_c.chart.end})
+        line->data()->clear();
 }
 
 void SimulationPage::addMonthBars(const QList<SimulationMonth> &months)
 {
-    ColoredBars *measured = barSeries(QStringLiteral("chStatBarSeries1"));
-    ColoredBars *capped = barSeries(QStringLiteral("chStatBarSeries2"));
-    const QColor full = buttonColor(m_form.ui->ColorButton12);
-    const QColor incomplete = buttonColor(m_form.ui->ColorButton13);
+    ColoredBars *measured = m_c.chart.measured;
+    ColoredBars *capped = m_c.chart.capped;
+    const QColor full = m_colors.colorOf(ColorRole::YearFullMonth);
+    const QColor incomplete = m_colors.colorOf(ColorRole::YearIncompleteMonth);
     for (const SimulationMonth &month : months) {
         measured->addBar(measured->barCount() + 1, month.measured / 1000.0, full, month.key);
         capped->addBar(capped->barCount() + 1, month.capped / 1000.0, incomplete, month.key);
@@ -194,14 +162,14 @@ void SimulationPage::addMonthBars(const QList<SimulationMonth> &months)
 void SimulationPage::saveResultFile(const SimulationRun &run)
 {
     if (run.fileName.isEmpty()) {
-        m_form.setStatusText(2, res::msgnosave);
-        m_form.protocol(res::msgnosave);
+        m_window.setStatusText(2, res::msgnosave);
+        m_window.protocol(res::msgnosave);
         return;
     }
     try {
         suite::writeTextLines(run.fileName, run.fileLines);
     } catch (const suite::FileError &) {
-        m_form.setStatusText(2, res::msgnosave);
-        m_form.protocol(run.fileName + QStringLiteral("  ") + res::msgnosave);
+        m_window.setStatusText(2, res::msgnosave);
+        m_window.protocol(run.fileName + QStringLiteral("  ") + res::msgnosave);
     }
 }

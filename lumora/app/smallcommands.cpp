@@ -2,11 +2,13 @@
 
 #include "abouttext.h"
 #include "appinfo.h"
+#include "commandline.h"
 #include "deployment.h"
-#include "mainwindow.h"
+#include "plantsettings.h"
 #include "settingskeys.h"
-#include "ui_mainwindow.h"
+#include "settingsstore.h"
 #include "windowimages.h"
+#include "windowservices.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -16,12 +18,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -55,14 +60,16 @@ QString firstLocalName(const QMimeData *mime)
 
 } // namespace
 
-SmallCommands::SmallCommands(TForm1 &form)
-    : m_form(form), m_links{form.ui->Label51, form.ui->Label52, form.ui->Label53}, m_topBox(form.ui->GroupBox1)
+SmallCommands::SmallCommands(WindowServices &window, const suite::SettingsStore &store, const PlantSettings &settings,
+                             const Controls &controls)
+    : m_window(window), m_store(store), m_settings(settings),
+      m_c(controls), m_links{controls.Label51, controls.Label52, controls.Label53}, m_topBox(controls.GroupBox1)
 {
     setObjectName(QStringLiteral("smallCommands"));
     openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     showAbout = [this](const QString &text) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text,
-                        QMessageBox::Ok | QMessageBox::Help, &m_form);
+                        QMessageBox::Ok | QMessageBox::Help, m_window.dialogParent());
         box.exec();
         return box.clickedButton() == box.button(QMessageBox::Help);
     };
@@ -88,23 +95,23 @@ void SmallCommands::setUpDrops()
 {
     // Dropped files are the window's business: no edit may take the dropped
     // name as text, so the drop reaches the window.
-    m_form.setAcceptDrops(true);
-    for (QLineEdit *edit : m_form.findChildren<QLineEdit *>())
+    m_c.window->setAcceptDrops(true);
+    for (QLineEdit *edit : m_c.window->findChildren<QLineEdit *>())
         edit->setAcceptDrops(false);
-    for (QAbstractSpinBox *spin : m_form.findChildren<QAbstractSpinBox *>())
+    for (QAbstractSpinBox *spin : m_c.window->findChildren<QAbstractSpinBox *>())
         spin->setAcceptDrops(false);
-    for (QComboBox *combo : m_form.findChildren<QComboBox *>())
+    for (QComboBox *combo : m_c.window->findChildren<QComboBox *>())
         combo->setAcceptDrops(false);
-    for (QPlainTextEdit *memo : m_form.findChildren<QPlainTextEdit *>()) {
+    for (QPlainTextEdit *memo : m_c.window->findChildren<QPlainTextEdit *>()) {
         memo->setAcceptDrops(false);
         memo->viewport()->setAcceptDrops(false);
     }
-    m_form.installEventFilter(this);
+    m_c.window->installEventFilter(this);
 }
 
 void SmallCommands::applyImages()
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     const std::pair<QAbstractButton *, WindowImage> buttons[] = {
         {ui.btnEinlesen, WindowImage::ReadData},
         {ui.btnClose, WindowImage::Close},
@@ -171,7 +178,7 @@ bool SmallCommands::eventFilter(QObject *watched, QEvent *event)
             GroupBox1Click();
         return false;
     }
-    if (watched == &m_form) {
+    if (watched == m_c.window) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -199,8 +206,8 @@ bool SmallCommands::eventFilter(QObject *watched, QEvent *event)
 
 lumora::DropTarget SmallCommands::dropTargetAt(const QPoint &position) const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
-    const QWidget *w = m_form.childAt(position);
+    const Controls &ui = m_c;
+    const QWidget *w = m_c.window->childAt(position);
     if (w == ui.GroupBox2 || w == ui.deLocal || w == ui.deLocalButton)
         return lumora::DropTarget::DataDirectory;
     if (w == ui.deServer || w == ui.deServerButton)
@@ -215,7 +222,7 @@ void SmallCommands::FormDropFiles(const QStringList &fileNames, const QPoint &po
     if (fileNames.isEmpty())
         return;
     const lumora::DropResult result = lumora::DecideDrop(dropTargetAt(position), fileNames.first());
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     // The edits store their values through their own change handlers.
     if (result.dataDirectory)
         ui.deLocal->setText(*result.dataDirectory);
@@ -225,27 +232,27 @@ void SmallCommands::FormDropFiles(const QStringList &fileNames, const QPoint &po
         ui.edFilter->setText(*result.filter);
     if (result.account)
         ui.edUser->setText(*result.account);
-    m_form.raise();
-    m_form.activateWindow();
+    m_c.window->raise();
+    m_c.window->activateWindow();
 }
 
 void SmallCommands::GroupBox1Click()
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     const QString dataDir = ui.deLocal->text();
     ui.btnEinlesen->setEnabled(!dataDir.isEmpty() && QFileInfo(dataDir).isDir());
     ui.btnLoad->setEnabled(
         QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("rawdata.csv"))).isFile());
 
     lumora::AboutInputs in;
-    in.programFileName = QFileInfo(m_form.Options.programPath).fileName();
+    in.programFileName = QFileInfo(m_window.options().programPath).fileName();
     in.versionText = lumora::kVersionText;
     in.authorLines = lumora::deployment::kAuthorLines;
-    in.inverterId = m_form.XMLPropStorage1.value(lumora::key::InverterID);
-    in.inverterName = m_form.XMLPropStorage1.value(lumora::key::InverterName);
-    in.peakPower = ui.edPeak->text();
-    in.tariff = ui.edVerg->text();
-    in.currency = ui.edEuro->text();
+    in.inverterId = m_store.value(lumora::key::InverterID);
+    in.inverterName = m_store.value(lumora::key::InverterName);
+    in.peakPower = m_settings.peakText();
+    in.tariff = m_settings.tariffText();
+    in.currency = m_settings.currencyText();
     if (showAbout(lumora::AboutText(in)))
         openUrl(manualUrl());
 }
@@ -264,7 +271,7 @@ QUrl SmallCommands::manualUrl()
 
 QUrl SmallCommands::linkAddress(const QLabel *label) const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     if (label == ui.Label51)
         return manualUrl();
     if (label == ui.Label52)

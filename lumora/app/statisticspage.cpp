@@ -2,11 +2,15 @@
 
 #include "busycursor.h"
 #include "chartkit.h"
+#include "colorpalette.h"
 #include "errors.h"
-#include "mainwindow.h"
+#include "model.h"
+#include "plantsettings.h"
+#include "radiogroup.h"
 #include "schemecolor.h"
 #include "settingskeys.h"
-#include "ui_mainwindow.h"
+#include "settingsstore.h"
+#include "windowservices.h"
 
 #include <QScopeGuard>
 
@@ -37,9 +41,11 @@ void setTickSpacing(QCPAxis *axis, int widthPixels, int intervalPixels)
 
 } // namespace
 
-StatisticsPage::StatisticsPage(TForm1 &form) : m_form(form)
+StatisticsPage::StatisticsPage(WindowServices &window, const DataModel &model, suite::SettingsStore &store,
+                               const PlantSettings &settings, const ColorPalette &colors, const Controls &controls)
+    : m_window(window), m_model(model), m_store(store), m_settings(settings), m_colors(colors), m_c(controls)
 {
-    QCustomPlot *plot = m_form.ui->chStat;
+    QCustomPlot *plot = m_c.chStat;
     m_kit = new ChartKit(plot);
     chStatBarSeries1 = m_kit->addBars(roleColor(ColorRole::StatHistogram));
     chStatBarSeries1->setBarMarkText(barMark);
@@ -68,26 +74,26 @@ StatisticsPage::~StatisticsPage() = default;
 
 QColor StatisticsPage::roleColor(ColorRole role) const
 {
-    return buttonColor(m_form.findChild<QWidget *>(colorButtonName(role)));
+    return m_colors.colorOf(role);
 }
 
 StatisticsInput StatisticsPage::gatherInput() const
 {
-    const Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     StatisticsInput in;
-    in.peakText = ui.edPeak->text();
-    in.minPowerText = ui.edMinPower->text();
-    in.noDST = ui.cbxSommerzeit->isChecked();
-    in.korrEText = ui.edKorrFak->text();
-    in.specificYieldText = ui.edSpezJE->text();
-    in.monthKey = ui.cbMonat->currentText();
-    in.histogramStep = ui.TrackBar1->value();
+    in.peakText = m_settings.peakText();
+    in.minPowerText = m_settings.minPowerText();
+    in.noDST = m_settings.noDaylightSaving();
+    in.korrEText = m_settings.correctionText();
+    in.specificYieldText = m_settings.specificYieldText();
+    in.monthKey = ui.shownMonth ? ui.shownMonth() : QString();
+    in.histogramStep = m_settings.histogramStep();
     return in;
 }
 
 void StatisticsPage::DrawStatistics()
 {
-    m_form.SimulationShown = 0;
+    m_simulationShown = 0;
     if (m_drawing) {
         // A histogram lets events run: a view chosen meanwhile, or a reading
         // pass that brought new samples, is drawn when it is done.
@@ -107,18 +113,18 @@ void StatisticsPage::DrawStatistics()
 
 void StatisticsPage::drawOnce()
 {
-    if (m_form.Model.RawData.size() < 2)
+    if (m_model.RawData.size() < 2)
         return;
     suite::BusyCursor busy;
     resetChart();
-    const int view = m_form.ui->rgAuswertung->itemIndex();
+    const int view = m_c.rgAuswertung->itemIndex();
     if (view < 0 || view >= kStatViewCount) {
         // No view chosen (after a simulation): an empty chart must not keep
         // the title and axes of what it showed before.
         showNoView();
         return;
     }
-    const StatisticsChart c = ComputeStatistics(m_form.Model, view, gatherInput(), m_form.Sink);
+    const StatisticsChart c = ComputeStatistics(m_model, view, gatherInput(), m_window);
     applyResult(c);
     if (!c.error.isEmpty())
         throw suite::ConversionError(c.error);
@@ -126,7 +132,7 @@ void StatisticsPage::drawOnce()
 
 void StatisticsPage::resetChart()
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     QCustomPlot *plot = ui.chStat;
 
     chStatConstantLine1->setActive(false);
@@ -158,16 +164,16 @@ void StatisticsPage::resetChart()
         axis->setNumberPrecision(9);
     }
 
-    ui.ProgressBar1->setRange(0, kStatProgressMax);
-    ui.ProgressBar1->setValue(0);
+    m_window.setProgressRange(0, kStatProgressMax);
+    m_window.setProgress(0);
 }
 
 void StatisticsPage::applyResult(const StatisticsChart &c)
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const Controls &ui = m_c;
     QCustomPlot *plot = ui.chStat;
     if (c.monthComparisonDrawn)
-        m_form.MonthComparisonStale = 0;
+        m_monthComparisonStale = 0;
 
     if (c.title)
         m_kit->setTitle(*c.title);
@@ -249,16 +255,16 @@ void StatisticsPage::applyResult(const StatisticsChart &c)
     }
 
     if (!c.resultLine.isEmpty()) {
-        m_form.setStatusText(2, c.resultLine);
+        m_window.setStatusText(2, c.resultLine);
         if (c.logResult)
-            m_form.protocol(c.resultLine);
+            m_window.protocol(c.resultLine);
     }
     m_kit->resetZoom();
 }
 
 void StatisticsPage::showNoView()
 {
-    QCustomPlot *plot = m_form.ui->chStat;
+    QCustomPlot *plot = m_c.chStat;
     m_kit->setTitle(res::rsstat);
     plot->yAxis->setLabel(QString());
     plot->xAxis->setLabel(QString());
@@ -270,7 +276,7 @@ void StatisticsPage::clear()
     m_kit->clearData();
     chStatBarSeries1->clearBars();
     chStatBarSeries2->clearBars();
-    m_form.ui->chStat->replot();
+    m_c.chStat->replot();
 }
 
 void StatisticsPage::rgAuswertungClick()
@@ -278,16 +284,22 @@ void StatisticsPage::rgAuswertungClick()
     m_kit->resetZoom();
     // The simulation chose no view to leave its bars on the chart; the
     // first choice after it only ends that.
-    if (m_form.SimulationShown) {
-        m_form.SimulationShown = 0;
+    if (m_simulationShown) {
+        m_simulationShown = 0;
         return;
     }
-    m_form.XMLPropStorage1.setValue(key::LastEval, QString::number(m_form.ui->rgAuswertung->itemIndex()));
+    m_store.setValue(key::LastEval, QString::number(m_c.rgAuswertung->itemIndex()));
     DrawStatistics();
 }
 
 void StatisticsPage::redrawStaleMonthComparison()
 {
-    if (m_form.MonthComparisonStale == 1 && m_form.ui->rgAuswertung->itemIndex() == kMonthComparisonView)
+    if (m_monthComparisonStale == 1 && m_c.rgAuswertung->itemIndex() == kMonthComparisonView)
         DrawStatistics();
+}
+
+void StatisticsPage::leaveViewChoice()
+{
+    m_c.rgAuswertung->setItemIndex(-1);
+    m_simulationShown = 1;
 }

@@ -5,8 +5,17 @@
 #include <QColor>
 #include <QObject>
 
-class TForm1;
+#include <functional>
+
+class ColorPalette;
+class PlantSettings;
 class QCPGraph;
+class QCustomPlot;
+class RadioGroup;
+class WindowServices;
+namespace suite {
+class SettingsStore;
+}
 
 namespace lumora {
 class ChartKit;
@@ -21,7 +30,15 @@ class ConstantLine;
 class StatisticsPage : public QObject {
     Q_OBJECT
 public:
-    explicit StatisticsPage(TForm1 &form);
+    struct Controls {
+        QCustomPlot *chStat = nullptr;
+        RadioGroup *rgAuswertung = nullptr;
+        // The month the month view shows (the month comparison's month).
+        std::function<QString()> shownMonth;
+    };
+
+    StatisticsPage(WindowServices &window, const lumora::DataModel &model, suite::SettingsStore &store,
+                   const PlantSettings &settings, const ColorPalette &colors, const Controls &controls);
     ~StatisticsPage() override;
 
     // Resets the chart and draws the view of rgAuswertung; with fewer than
@@ -43,6 +60,20 @@ public:
 
     lumora::ChartKit *chart() const { return m_kit; }
 
+    // 1 while the chart shows the simulation; the next choice of a view
+    // only ends that.
+    int simulationShown() const { return m_simulationShown; }
+    void setSimulationShown(int shown) { m_simulationShown = shown; }
+    // 1 when the month comparison must be drawn again: the month view drew
+    // another month since.
+    int monthComparisonStale() const { return m_monthComparisonStale; }
+    void setMonthComparisonStale(int stale) { m_monthComparisonStale = stale; }
+    // The simulation takes the chart: no view is chosen (the click handler
+    // runs while the flag is still clear), then the flag is set.
+    void leaveViewChoice();
+    // The month view drew a month.
+    void monthDrawn() { m_monthComparisonStale = 1; }
+
     // The chart's series, as the simulation uses them too.
     lumora::ColoredBars *chStatBarSeries1 = nullptr;
     lumora::ColoredBars *chStatBarSeries2 = nullptr;     // drawn only by the simulation
@@ -60,7 +91,14 @@ private:
     void applyResult(const lumora::StatisticsChart &c);
     QColor roleColor(lumora::ColorRole role) const;
 
-    TForm1 &m_form;
+    WindowServices &m_window;
+    const lumora::DataModel &m_model;
+    suite::SettingsStore &m_store;
+    const PlantSettings &m_settings;
+    const ColorPalette &m_colors;
+    Controls m_c;
+    int m_simulationShown = 0;
+    int m_monthComparisonStale = 0;
     lumora::ChartKit *m_kit = nullptr;
     bool m_drawing = false;
     bool m_redrawPending = false;

@@ -1,9 +1,9 @@
 #include "viewchart.h"
 
 #include "chartkit.h"
-#include "mainwindow.h"
+#include "colorpalette.h"
+#include "radiogroup.h"
 #include "schemecolor.h"
-#include "ui_mainwindow.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -15,30 +15,25 @@ namespace {
 constexpr double kMarkHeadroom = 0.08;
 } // namespace
 
-QColor roleColor(const TForm1 &form, ColorRole role)
-{
-    return buttonColor(form.findChild<QWidget *>(colorButtonName(role)));
-}
-
-QColor viewBarColor(const TForm1 &form, const ViewBar &bar)
+QColor viewBarColor(const ColorPalette &colors, const ViewBar &bar)
 {
     switch (bar.paint) {
     case ViewBar::Paint::Role:
-        return roleColor(form, bar.role);
+        return colors.colorOf(bar.role);
     case ViewBar::Paint::Fixed:
         return toQColor(bar.fixed);
     case ViewBar::Paint::Background:
         break;
     }
-    return form.palette().color(QPalette::Button);
+    return colors.buttonFace();
 }
 
-void showViewBars(const TForm1 &form, ColoredBars *series, const QList<ViewBar> &bars, double offset)
+void showViewBars(const ColorPalette &colors, ColoredBars *series, const QList<ViewBar> &bars, double offset)
 {
     QList<ColoredBars::Bar> shown;
     shown.reserve(bars.size());
     for (const ViewBar &b : bars)
-        shown.append(ColoredBars::Bar{b.slot + offset, b.value, viewBarColor(form, b), b.label});
+        shown.append(ColoredBars::Bar{b.slot + offset, b.value, viewBarColor(colors, b), b.label});
     series->setBars(std::move(shown));
 }
 
@@ -51,22 +46,12 @@ QStringList openedKeys(const QList<ViewBar> &bars)
     return keys;
 }
 
-void showViewLine(const TForm1 &form, ConstantLine *line, const ViewLine &view)
+void showViewLine(const ColorPalette &colors, ConstantLine *line, const ViewLine &view)
 {
-    line->setColor(roleColor(form, view.role));
+    line->setColor(colors.colorOf(view.role));
     if (view.active)
         line->setValue(view.position);
     line->setActive(view.active);
-}
-
-QStringList monthWeightCells(const Ui::TForm1 &ui)
-{
-    QStringList cells;
-    for (int column = 0; column < 12; ++column) {
-        const QTableWidgetItem *cell = ui.StringGrid1->item(1, column);
-        cells.append(cell ? cell->text() : QString());
-    }
-    return cells;
 }
 
 int selectedItem(const QComboBox *box)

@@ -6,12 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+class ColorPalette;
 class QComboBox;
-class TForm1;
-
-namespace Ui {
-class TForm1;
-}
 
 namespace lumora {
 
@@ -24,19 +20,14 @@ class ConstantLine;
 // controls both read.
 
 // The colour a bar of a view is painted in.
-QColor viewBarColor(const TForm1 &form, const ViewBar &bar);
-// The colour of a colour button's role, as the colour page left it.
-QColor roleColor(const TForm1 &form, ColorRole role);
+QColor viewBarColor(const ColorPalette &colors, const ViewBar &bar);
 
 // Replaces the bars of a series; each bar stands at its slot plus offset.
-void showViewBars(const TForm1 &form, ColoredBars *series, const QList<ViewBar> &bars, double offset = 0);
+void showViewBars(const ColorPalette &colors, ColoredBars *series, const QList<ViewBar> &bars, double offset = 0);
 // The day or month each bar opens when clicked, in the bars' order.
 QStringList openedKeys(const QList<ViewBar> &bars);
 // Position, colour and visibility of a line.
-void showViewLine(const TForm1 &form, ConstantLine *line, const ViewLine &view);
-
-// The twelve monthly target weights as the grid's cells hold them.
-QStringList monthWeightCells(const Ui::TForm1 &ui);
+void showViewLine(const ColorPalette &colors, ConstantLine *line, const ViewLine &view);
 
 // The index of the selector's item that its text names exactly; -1 when the
 // text is no item (typed, or set by code).

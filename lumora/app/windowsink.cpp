@@ -1,34 +1,34 @@
 #include "windowsink.h"
 
-#include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "windowservices.h"
 
 #include <QCoreApplication>
+#include <QProgressBar>
 
 void WindowSink::setStatus(int panel, const QString &text)
 {
-    m_form.setStatusText(panel, text);
+    m_window.setStatus(panel, text);
 }
 
 void WindowSink::protocol(const QString &line)
 {
-    m_form.protocol(line);
+    m_window.protocol(line);
 }
 
 void WindowSink::reportError(const QString &message)
 {
-    m_form.setStatusText(2, message);
-    m_form.protocol(message);
+    m_window.setStatus(2, message);
+    m_window.protocol(message);
 }
 
 void WindowSink::setProgressRange(int minimum, int maximum)
 {
-    m_form.ui->ProgressBar1->setRange(minimum, qMax(minimum, maximum));
+    progressBar->setRange(minimum, qMax(minimum, maximum));
 }
 
 void WindowSink::setProgress(int position)
 {
-    m_form.ui->ProgressBar1->setValue(position);
+    progressBar->setValue(position);
 }
 
 void WindowSink::processEvents()

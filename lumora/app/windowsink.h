@@ -4,13 +4,14 @@
 
 #include <functional>
 
-class TForm1;
+class QProgressBar;
+class WindowServices;
 
-// The main window as the core sees it: status bar panels, protocol memo,
-// progress bar, pending events and the clock.
+// The window as the core sees it: status bar panels and protocol memo of
+// the window, its progress bar, pending events and the clock.
 class WindowSink : public lumora::ReportSink {
 public:
-    explicit WindowSink(TForm1 &form) : m_form(form) {}
+    explicit WindowSink(WindowServices &window) : m_window(window) {}
 
     void setStatus(int panel, const QString &text) override;
     void protocol(const QString &line) override;
@@ -22,7 +23,9 @@ public:
 
     // Replaces the wall clock (tests).
     std::function<QDateTime()> clock;
+    // The window's progress bar.
+    QProgressBar *progressBar = nullptr;
 
 private:
-    TForm1 &m_form;
+    WindowServices &m_window;
 };

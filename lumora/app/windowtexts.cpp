@@ -1,7 +1,6 @@
 #include "windowtexts.h"
 
 #include "deployment.h"
-#include "mainwindow.h"
 #include "radiogroup.h"
 #include "texts.h"
 #include "ui_mainwindow.h"
@@ -80,9 +79,8 @@ void applySummaryTexts(Ui::TForm1 &ui)
     }
 }
 
-void applyButtonTexts(TForm1 &form)
+void applyButtonTexts(Ui::TForm1 &ui, QAction *correctionItem)
 {
-    Ui::TForm1 &ui = *form.ui;
     caption(ui.btnEinlesen, res::capdatles, res::hntdatles);
     caption(ui.btnClose, res::capbeenden, res::hntbeenden);
     caption(ui.btnSave, res::capstandsp, res::hntstandsp);
@@ -105,8 +103,8 @@ void applyButtonTexts(TForm1 &form)
     ui.SpeedButton5->setToolTip(res::hntjforw);
     ui.SpeedButton6->setToolTip(res::hntjback);
     ui.Shape4->setToolTip(res::hntftpstat);
-    if (form.MenuItem3)
-        form.MenuItem3->setText(res::capecorr);
+    if (correctionItem)
+        correctionItem->setText(res::capecorr);
 }
 
 void applyEditTexts(Ui::TForm1 &ui)
@@ -256,10 +254,9 @@ void applyRadioGroupTexts(Ui::TForm1 &ui)
 
 } // namespace
 
-void ApplyWindowTexts(TForm1 &form)
+void ApplyWindowTexts(Ui::TForm1 &ui, QAction *correctionItem)
 {
-    Ui::TForm1 &ui = *form.ui;
-    applyButtonTexts(form);
+    applyButtonTexts(ui, correctionItem);
     applyEditTexts(ui);
     applyPageTexts(ui);
     applySummaryTexts(ui);
@@ -267,12 +264,11 @@ void ApplyWindowTexts(TForm1 &form)
     applyCheckBoxTexts(ui);
     applyColourButtonTexts(ui);
     applyRadioGroupTexts(ui);
-    ApplyMoneyLabels(form);
+    ApplyMoneyLabels(ui);
 }
 
-void ApplyMoneyLabels(TForm1 &form)
+void ApplyMoneyLabels(Ui::TForm1 &ui)
 {
-    Ui::TForm1 &ui = *form.ui;
     const QString currency = ui.edEuro->text();
     const QString money = QString(res::capeuro).replace(QStringLiteral("%s"), currency);
     for (const Summary &s : summaries(ui))

@@ -2,16 +2,19 @@
 
 #include "busycursor.h"
 #include "chartkit.h"
-#include "mainwindow.h"
-#include "monthpage.h"
-#include "ui_mainwindow.h"
+#include "colorpalette.h"
+#include "model.h"
 #include "viewchart.h"
+#include "windowservices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 
 using namespace lumora;
 
 namespace {
 
-constexpr int kMonthPage = 1;
 // Target bar and month bar side by side, the month bar a little to the right
 // and in front.
 constexpr double kBarWidth = 0.6;
@@ -19,11 +22,11 @@ constexpr double kMonthBarOffset = 0.2;
 
 } // namespace
 
-YearPage::YearPage(TForm1 &form)
-    : BarViewPage(form, Controls{form.ui->chJahr, form.ui->cbJahr, form.ui->SpeedButton6, form.ui->SpeedButton5,
-                                 form.ui->CheckBox7, [&form] { form.cbJahrChange(); }})
+YearPage::YearPage(WindowServices &window, const DataModel &model, const PlantSettings &settings,
+                   const ColorPalette &colors, const PageControls &controls)
+    : BarViewPage(window, model, settings, colors, controls.view), m_page(controls)
 {
-    QCustomPlot *plot = m_form.ui->chJahr;
+    QCustomPlot *plot = m_controls.plot;
     m_targets = m_kit->addBars(QColor(0xC0, 0xDC, 0xC0));
     m_targets->setWidth(kBarWidth);
     m_months = m_kit->addBars(QColor(0xA6, 0xCA, 0xF0));
@@ -32,28 +35,28 @@ YearPage::YearPage(TForm1 &form)
     m_months->setMarksVisible(true);
     // The projected yield needs the width of the side panel's value column;
     // its caption breaks into two lines instead.
-    m_form.ui->Label23->setWordWrap(true);
+    m_page.Label23->setWordWrap(true);
 }
 
 YearPage::~YearPage() = default;
 
 void YearPage::refresh()
 {
-    Ui::TForm1 &ui = *m_form.ui;
+    const PageControls &ui = m_page;
     YearViewInput in;
     static_cast<ViewSettings &>(in) = gatherSettings();
-    in.year = ui.cbJahr->currentText();
-    in.monthItems = itemTexts(ui.cbMonat);
-    const YearViewResult r = ComputeYearView(m_form.Model, in);
-    QCustomPlot *plot = ui.chJahr;
+    in.year = m_controls.selector->currentText();
+    in.monthItems = m_page.monthItems();
+    const YearViewResult r = ComputeYearView(m_model, in);
+    QCustomPlot *plot = m_controls.plot;
     plot->yAxis->setLabel(r.axisTitle);
     if (!r.drawn) {
         plot->replot();
         return;
     }
     suite::BusyCursor busy;
-    showViewBars(m_form, m_targets, r.targetBars);
-    showViewBars(m_form, m_months, r.monthBars, kMonthBarOffset);
+    showViewBars(m_colors, m_targets, r.targetBars);
+    showViewBars(m_colors, m_months, r.monthBars, kMonthBarOffset);
     m_barMonths = openedKeys(r.monthBars);
     // A month's pair of bars spans its slot from -0.3 to +0.5.
     show({r.warnings,
@@ -73,7 +76,7 @@ void YearPage::refresh()
 void YearPage::clear()
 {
     m_barMonths.clear();
-    Ui::TForm1 &ui = *m_form.ui;
+    const PageControls &ui = m_page;
     clearPage({ui.Label15, ui.Label17, ui.Label22, ui.Label19, ui.Label24});
 }
 
@@ -81,9 +84,5 @@ void YearPage::ChartToolset3DataPointClickTool1PointClick(ColoredBars *bars, int
 {
     if ((bars != m_months && bars != m_targets) || index < 0 || index >= m_barMonths.size())
         return;
-    Ui::TForm1 &ui = *m_form.ui;
-    setSelectorText(ui.cbMonat, m_barMonths.at(index));
-    ui.pcMain->setCurrentIndex(kMonthPage);
-    m_form.LastMainPage = kMonthPage;
-    m_form.monthPage->refresh();
+    m_page.openMonth(m_barMonths.at(index));
 }

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class QLabel;
+
 namespace lumora {
 class ColoredBars;
 }
@@ -16,7 +18,23 @@ class ColoredBars;
 class YearPage : public BarViewPage {
     Q_OBJECT
 public:
-    explicit YearPage(TForm1 &form);
+    struct PageControls {
+        BarViewPage::Controls view; // chJahr, cbJahr, SpeedButton6, SpeedButton5, CheckBox7
+        QLabel *Label15 = nullptr;  // the year's figures
+        QLabel *Label17 = nullptr;
+        QLabel *Label22 = nullptr;
+        QLabel *Label19 = nullptr;
+        QLabel *Label23 = nullptr; // caption of the projected yield
+        QLabel *Label24 = nullptr;
+        // The months the month page offers.
+        std::function<QStringList()> monthItems;
+        // Opens a month on the month page (a click on its bar); its error
+        // ends the click.
+        std::function<void(const QString &month)> openMonth;
+    };
+
+    YearPage(WindowServices &window, const lumora::DataModel &model, const PlantSettings &settings,
+             const ColorPalette &colors, const PageControls &controls);
     ~YearPage() override;
 
     // Redraws the year in cbJahr. Throws ConversionError when the plant peak
@@ -37,6 +55,7 @@ public:
     lumora::ColoredBars *targetBars() const { return m_targets; }
 
 private:
+    PageControls m_page;
     lumora::ColoredBars *m_targets = nullptr; // chJahrBarSeries2, drawn behind
     lumora::ColoredBars *m_months = nullptr;  // chJahrBarSeries1
     // The month each shown bar opens when clicked; target bars stand beside
