@@ -17,6 +17,7 @@
 #include "monthpage.h"
 #include "pagenavigator.h"
 #include "protocolhighlighter.h"
+#include "readingcontroller.h"
 #include "readingrun.h"
 #include "settingspage.h"
 #include "simulationpage.h"
@@ -25,6 +26,7 @@
 #include "texts.h"
 #include "ui_mainwindow.h"
 #include "windowcontrols.h"
+#include "windowsetup.h"
 #include "windowtexts.h"
 #include "yearpage.h"
 
@@ -52,6 +54,20 @@ constexpr int kMonthPage = 1;
 constexpr int kStatisticsPage = 3;
 constexpr int kYearPage = 2;
 constexpr int kStartDelayMs = 50;
+
+QMenu *namedMenu(QWidget *parent, const QString &name)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(name);
+    return menu;
+}
+
+QAction *namedMenuItem(QMenu *menu, const QString &name, const QString &text)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(name);
+    return action;
+}
 } // namespace
 
 TForm1::TForm1(const QStringList &arguments, QWidget *parent)
@@ -67,6 +83,13 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent)
     createPopupMenus();
     fitSidePanelsToContents();
     createFirstPages();
+    connectSections();
+}
+
+// Each section builds the controllers it needs that are not built yet and
+// connects its controls to its handlers.
+void TForm1::connectSections()
+{
     connectStartSection();
     connectDaySection();
     connectMonthSection();
@@ -131,16 +154,8 @@ void TForm1::createPopupMenus()
 {
     const QString save = QStringLiteral("Als Bild speichern...");
     const QString copy = QStringLiteral("In Zwischenablage kopieren");
-    auto makeMenu = [this](const QString &name) {
-        auto *menu = new QMenu(this);
-        menu->setObjectName(name);
-        return menu;
-    };
-    auto makeItem = [](QMenu *menu, const QString &name, const QString &text) {
-        QAction *action = menu->addAction(text);
-        action->setObjectName(name);
-        return action;
-    };
+    const auto makeMenu = [this](const QString &name) { return namedMenu(this, name); };
+    const auto makeItem = namedMenuItem;
     PopupMenu1 = makeMenu(QStringLiteral("PopupMenu1"));
     MenuItem1 = makeItem(PopupMenu1, QStringLiteral("MenuItem1"), save);
     MenuItem6 = makeItem(PopupMenu1, QStringLiteral("MenuItem6"), copy);
@@ -151,7 +166,11 @@ void TForm1::createPopupMenus()
     PopupMenu3 = makeMenu(QStringLiteral("PopupMenu3"));
     MenuItem4 = makeItem(PopupMenu3, QStringLiteral("MenuItem4"), save);
     MenuItem8 = makeItem(PopupMenu3, QStringLiteral("MenuItem8"), copy);
+    connectPopupMenus();
+}
 
+void TForm1::connectPopupMenus()
+{
     const std::pair<QWidget *, QMenu *> charts[] = {{ui->chTag, PopupMenu2},
                                                     {ui->chMonat, PopupMenu1},
                                                     {ui->chJahr, PopupMenu1},
@@ -304,108 +323,7 @@ void TForm1::connectStartSection()
 
 void TForm1::FormCreate()
 {
-    // 1. Qt's widgets are double-buffered already.
-
-    // 2. Protocol header.
-    ui->SynMemo1->clear();
-    protocol(Options.programPath + QStringLiteral("  ") + lumora::kVersionText);
-    for (const QString &parameter : Options.parameters)
-        protocol(parameter);
-    protocol(QStringLiteral("Start  : ")
-             + suite::formatDateTime(u"yyyy-mm-dd hh:nn:ss", suite::fromQDateTime(Sink.now())));
-    protocol(QString());
-
-    // 3. Selector placeholders.
-    {
-        const QSignalBlocker b1(ui->cbAuswerteTag), b2(ui->cbMonat), b3(ui->cbJahr);
-        ui->cbAuswerteTag->setEditText(QStringLiteral("Day"));
-        ui->cbMonat->setEditText(QStringLiteral("Month"));
-        ui->cbJahr->setEditText(QStringLiteral("Year"));
-    }
-    ui->DateEdit1->setEnabled(false);
-    ftpPage->setDownloadRunCount(0);
-
-    // 4. Texts; the simulation limit 70 %.
-    ApplyWindowTexts(*ui, MenuItem3);
-    ui->RadioGroup7->setItemIndex(2);
-
-    // 5. Fresh lists.
-    Model.clear();
-
-    // 6.
-    backupCommands->setRestoreMode(false);
-    ui->cbxTagblau->setVisible(false);
-
-    // 7. Stored values from DatawarehouseRoot to FTPReadTimeout.
-    settingsPage->restoreStoredValues();
-    m_inverterType = ui->RadioGroup6->itemIndex();
-
-    // 8. Restoring a day file exists for the datawarehouse format only.
-    ui->btnTag->setVisible(ui->RadioGroup6->itemIndex() == lumora::TypeTLXPro);
-
-    // 9. FTP client.
-    const int timeoutMs = ui->SpinEdit4->value() * 1000;
-    ftpPage->setClientOptions(ui->cbPassivFTP->isChecked(), timeoutMs, timeoutMs);
-
-    // 10. Money labels; the day-view mode.
-    ApplyMoneyLabels(*ui);
-    ui->RadioGroup2->setItemIndex(suite::toInt(XMLPropStorage1.value(lumora::key::Tagesanzeige)));
-
-    // 11. Month names as grid titles and protocol keywords.
-    for (int month = 1; month <= 12; ++month) {
-        const QString name = suite::shortMonthName(month);
-        ui->StringGrid1->setHorizontalHeaderItem(month - 1, new QTableWidgetItem(name));
-        SynAnySyn1->addKeyword(name.toUpper());
-    }
-
-    // 12.
-    statisticsPage->setSimulationShown(0);
-
-    // 13. The remaining stored values.
-    settingsPage->restoreRemainingValues();
-
-    // 14. Status panels and caption.
-    setStatusText(0, XMLPropStorage1.value(lumora::key::InverterName));
-    setStatusText(1, XMLPropStorage1.value(lumora::key::InverterID));
-    setStatusText(2, ui->deLocal->text());
-    setWindowTitle(lumora::res::capform + statusText(1));
-
-    // 15. The homepage account fields follow cbSameAccount with the stored
-    // values (settings page, step 13).
-
-    // 16. Enable states.
-    const QString dataDir = ui->deLocal->text();
-    ui->btnEinlesen->setEnabled(!dataDir.isEmpty() && QFileInfo(dataDir).isDir());
-    for (QWidget *w : {static_cast<QWidget *>(ui->btnSave), static_cast<QWidget *>(ui->btnBackup),
-                       static_cast<QWidget *>(ui->btnSimu), static_cast<QWidget *>(ui->btnArch),
-                       static_cast<QWidget *>(ui->btnStarten), static_cast<QWidget *>(ui->RadioGroup3)})
-        w->setEnabled(false);
-    ui->btnLoad->setEnabled(
-        QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("rawdata.csv"))).isFile());
-
-    // 17. The settings page shown last.
-    ui->pcSettings->setCurrentIndex(suite::toInt(XMLPropStorage1.value(lumora::key::LastOptSheet)));
-
-    // 18. Start page.
-    int page = suite::toInt(XMLPropStorage1.value(lumora::key::LastTabSheet));
-    if (Options.options)
-        page = kSettingsPage;
-    if (Options.month)
-        page = kMonthPage;
-    pageNavigator->setLastMainPage(page);
-    if (dataDir.isEmpty()) {
-        page = kSettingsPage;
-        ui->pcSettings->setCurrentIndex(0);
-    } else {
-        SaveDialog1Directory = dataDir;
-    }
-    {
-        const QSignalBlocker blocker(ui->pcMain);
-        ui->pcMain->setCurrentIndex(page);
-    }
-
-    // 19.
-    ShowPageHint();
+    WindowSetup(*this).run();
 }
 
 void TForm1::FormActivate()
@@ -454,98 +372,12 @@ void TForm1::armReloadPeriod(int minutes)
 
 void TForm1::RadioGroup6Click(int index)
 {
-    if (m_reading) {
-        // The running pass works with the old reader on the same lists.
-        const QSignalBlocker blocker(ui->RadioGroup6);
-        ui->RadioGroup6->setItemIndex(m_inverterType);
-        QApplication::beep();
-        return;
-    }
-    m_inverterType = index;
-    backupCommands->setRestoreMode(false);
-    ui->btnTag->setVisible(index == lumora::TypeTLXPro);
-    tmrStart->stop();
-    // The set-up puts the stored type back through this handler: that is no
-    // change of the type, and the stored identity belongs to it.
-    int storedType = -1;
-    const bool typeChanged =
-        !suite::tryToInt(XMLPropStorage1.value(lumora::key::InverterType), storedType) || storedType != index;
-    XMLPropStorage1.setValue(lumora::key::InverterType, QString::number(index));
-    if (typeChanged) {
-        // The identity shown and stored so far is that of the old type's
-        // files: only a reader of the new type may set it again, so that no
-        // other inverter's name reaches the status bar, the page or the
-        // portal files.
-        for (int panel : {0, 1})
-            setStatusText(panel, QString());
-        XMLPropStorage1.setValue(lumora::key::InverterName, QString());
-        XMLPropStorage1.setValue(lumora::key::InverterID, QString());
-    }
-    // The next pass reads every day file again with the new reader.
-    Model.RawData.clear();
-    Model.DaysHist.clear();
-    Model.ReadFileList.clear();
+    readingController->inverterTypeClicked(index);
 }
 
 void TForm1::ReadAllData()
 {
-    // Called outside a reading request (or nested in a pass by an event the
-    // pass let through), it must not start a second pass on the same lists.
-    if (!m_reading) {
-        runReadingRequest([this] { ReadAllData(); });
-        return;
-    }
-    if (m_inPass)
-        return;
-    m_inPass = true;
-    const auto passEnded = qScopeGuard([this] { m_inPass = false; });
-    const suite::BusyCursor busy;
-    // Under "stop" the program ends with its first pass, whatever it found
-    // and also when an error ended it.
-    struct EndOfPass {
-        TForm1 &form;
-        ~EndOfPass()
-        {
-            if (form.Options.stop)
-                form.requestClose();
-        }
-    } endOfPass{*this};
-
-    lumora::ReadingRunConfig config;
-    config.directory = ui->deLocal->text();
-    config.filter = ui->edFilter->text();
-    config.inverterType = ui->RadioGroup6->itemIndex();
-    config.readerOptions.noReduction = ui->CheckBox13->isChecked();
-    config.reader = ReaderOverride;
-
-    // An archive that stopped midway is completed before the day files are
-    // searched, on the server too (the pass itself completes only the local
-    // renames).
-    archiveCommand->CompleteInterruptedArchive();
-    const lumora::ReadingRunResult result = lumora::RunReadingPass(config, Model, Sink);
-    if (result.outcome == lumora::ReadingRunResult::NothingFound && Options.stop)
-        ReportNothingFound(*this, config.directory);
-    if (result.outcome != lumora::ReadingRunResult::FilesRead)
-        return;
-
-    {
-        const QSignalBlocker b1(ui->cbAuswerteTag), b2(ui->cbMonat), b3(ui->cbJahr);
-        ui->cbAuswerteTag->clear();
-        ui->cbMonat->clear();
-        ui->cbJahr->clear();
-    }
-    ui->DateEdit1->setEnabled(false);
-
-    evaluationPage->EvaluateAndPublish(true);
-
-    if (!Model.RawData.isEmpty())
-        setStatusText(2, QStringLiteral("Stand: ") + std::as_const(Model.RawData).last().mid(11, 5).toString()
-                             + lumora::res::rsuhr);
-
-    for (QWidget *w : {static_cast<QWidget *>(ui->btnSave), static_cast<QWidget *>(ui->btnBackup),
-                       static_cast<QWidget *>(ui->btnSimu), static_cast<QWidget *>(ui->btnArch),
-                       static_cast<QWidget *>(ui->btnStarten), static_cast<QWidget *>(ui->RadioGroup3)})
-        w->setEnabled(true);
+    readingController->ReadAllData();
 }
 
 // ============================================================================
@@ -582,7 +414,7 @@ void TForm1::btnCloseClick()
 // Day page
 // ============================================================================
 
-void TForm1::connectDaySection()
+void TForm1::createChartTools()
 {
     using lumora::ChartTools;
     chartTools = new ChartTools(this, [this] {
@@ -595,7 +427,11 @@ void TForm1::connectDaySection()
         return s;
     });
     chartTools->setChart(0, dayPage->chart());
+}
 
+void TForm1::connectDaySection()
+{
+    createChartTools();
     connect(ui->SpeedButton1, &QAbstractButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(ui->SpeedButton2, &QAbstractButton::clicked, this, &TForm1::SpeedButton2Click);
     // Only the user's choice or typing redraws; items and texts set by code
@@ -661,7 +497,7 @@ void TForm1::MenuItem6Click()
 // Month page
 // ============================================================================
 
-void TForm1::connectMonthSection()
+void TForm1::createMonthPage()
 {
     MonthPage::PageControls month = windowcontrols::monthPage(ui);
     month.view.selectorChange = [this] { cbMonatChange(); };
@@ -674,6 +510,11 @@ void TForm1::connectMonthSection()
         dayPage->openShownDay();
     };
     monthPage = std::make_unique<MonthPage>(*this, Model, *settingsPage, settingsPage->colors(), month);
+}
+
+void TForm1::connectMonthSection()
+{
+    createMonthPage();
     chartTools->setChart(kMonthPage, monthPage->chart());
     connect(ui->SpeedButton3, &QAbstractButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(ui->SpeedButton4, &QAbstractButton::clicked, this, &TForm1::SpeedButton4Click);
@@ -962,12 +803,31 @@ void TForm1::connectEvaluationSection()
                                      [this] { return backupCommands->SaveBackup(); },
                                      [this] { ReadAllData(); }};
     archiveCommand = std::make_unique<ArchiveCommand>(*this, Model, *settingsPage, archive);
+    createReadingController();
     connect(ui->btnSave, &QPushButton::clicked, this, &TForm1::btnSaveClick);
     connect(ui->btnLoad, &QPushButton::clicked, this, &TForm1::btnLoadClick);
     connect(ui->btnBackup, &QPushButton::clicked, this, &TForm1::btnBackupClick);
     connect(ui->btnTag, &QPushButton::clicked, this, &TForm1::btnTagClick);
     connect(ui->btnArch, &QPushButton::clicked, this, &TForm1::btnArchClick);
     connect(MenuItem3, &QAction::triggered, this, &TForm1::MenuItem3Click);
+}
+
+void TForm1::createReadingController()
+{
+    ReadingController::Controls c;
+    c.cbAuswerteTag = ui->cbAuswerteTag;
+    c.cbMonat = ui->cbMonat;
+    c.cbJahr = ui->cbJahr;
+    c.DateEdit1 = ui->DateEdit1;
+    c.RadioGroup6 = ui->RadioGroup6;
+    c.btnTag = ui->btnTag;
+    c.listCommands = {ui->btnSave, ui->btnBackup, ui->btnSimu, ui->btnArch, ui->btnStarten, ui->RadioGroup3};
+    c.readerOverride = [this] { return ReaderOverride; };
+    c.completeInterruptedArchive = [this] { archiveCommand->CompleteInterruptedArchive(); };
+    c.evaluate = [this](bool publish) { evaluationPage->EvaluateAndPublish(publish); };
+    c.endRestoreMode = [this] { backupCommands->setRestoreMode(false); };
+    c.stopStartTimer = [this] { tmrStart->stop(); };
+    readingController = std::make_unique<ReadingController>(*this, Model, XMLPropStorage1, *settingsPage, c);
 }
 
 // The evaluation redraws the views in its order; an error in one ends it

@@ -33,6 +33,7 @@ class SimulationPage;
 class BackupCommands;
 class ArchiveCommand;
 class PageNavigator;
+class ReadingController;
 namespace lumora {
 class ChartTools;
 class ColoredBars;
@@ -76,6 +77,7 @@ public:
     QAction *MenuItem8 = nullptr;
 
     std::unique_ptr<PageNavigator> pageNavigator;
+    std::unique_ptr<ReadingController> readingController;
     std::unique_ptr<SettingsPage> settingsPage;
     std::unique_ptr<FtpPage> ftpPage;
     std::unique_ptr<EvaluationPage> evaluationPage;
@@ -226,6 +228,11 @@ protected:
 
 private:
     void createFirstPages();
+    void connectSections();
+    void createChartTools();
+    void createMonthPage();
+    void createReadingController();
+    void connectPopupMenus();
     void createEvaluation();
     void createStatusBar();
     void createPopupMenus();
@@ -252,8 +259,6 @@ private:
     QList<SidePanel> m_sidePanels;
     bool m_setUpDone = false;
     bool m_reading = false;
-    bool m_inPass = false;
     bool m_closePending = false;
-    int m_inverterType = 0;
     int m_exitStatus = 0;
 };
