@@ -323,7 +323,21 @@ void TForm1::connectStartSection()
 
 void TForm1::FormCreate()
 {
-    WindowSetup(*this).run();
+    WindowSetup::Parts parts{ui,
+                             this,
+                             this,
+                             &Model,
+                             &XMLPropStorage1,
+                             SynAnySyn1,
+                             MenuItem3,
+                             &SaveDialog1Directory,
+                             settingsPage.get(),
+                             ftpPage.get(),
+                             backupCommands.get(),
+                             statisticsPage.get(),
+                             pageNavigator.get(),
+                             readingController.get()};
+    WindowSetup(parts).run();
 }
 
 void TForm1::FormActivate()

@@ -2,17 +2,22 @@
 
 #include "appinfo.h"
 #include "backupcommands.h"
+#include "commandline.h"
 #include "convert.h"
 #include "datetime.h"
 #include "ftppage.h"
-#include "mainwindow.h"
+#include "model.h"
 #include "pagenavigator.h"
 #include "protocolhighlighter.h"
+#include "readers.h"
 #include "readingcontroller.h"
+#include "settingskeys.h"
 #include "settingspage.h"
+#include "settingsstore.h"
 #include "statisticspage.h"
 #include "texts.h"
 #include "ui_mainwindow.h"
+#include "windowservices.h"
 #include "windowtexts.h"
 
 #include <QCoreApplication>
@@ -32,24 +37,24 @@ void WindowSetup::run()
     setEnableStates(); // 16.
     choosePages();     // 17. and 18.
     // 19.
-    m_form.ShowPageHint();
+    m_p.pageNavigator->ShowPageHint();
 }
 
 void WindowSetup::writeProtocolHeader()
 {
-    TForm1 &f = m_form;
+    const Parts &f = m_p;
     f.ui->SynMemo1->clear();
-    f.protocol(f.Options.programPath + QStringLiteral("  ") + lumora::kVersionText);
-    for (const QString &parameter : f.Options.parameters)
-        f.protocol(parameter);
-    f.protocol(QStringLiteral("Start  : ")
-               + suite::formatDateTime(u"yyyy-mm-dd hh:nn:ss", suite::fromQDateTime(f.Sink.now())));
-    f.protocol(QString());
+    f.window->protocol(f.window->options().programPath + QStringLiteral("  ") + lumora::kVersionText);
+    for (const QString &parameter : f.window->options().parameters)
+        f.window->protocol(parameter);
+    f.window->protocol(QStringLiteral("Start  : ")
+                       + suite::formatDateTime(u"yyyy-mm-dd hh:nn:ss", suite::fromQDateTime(f.window->now())));
+    f.window->protocol(QString());
 }
 
 void WindowSetup::resetViews()
 {
-    Ui::TForm1 *ui = m_form.ui;
+    Ui::TForm1 *ui = m_p.ui;
     // 3. Selector placeholders.
     {
         const QSignalBlocker b1(ui->cbAuswerteTag), b2(ui->cbMonat), b3(ui->cbJahr);
@@ -58,20 +63,20 @@ void WindowSetup::resetViews()
         ui->cbJahr->setEditText(QStringLiteral("Year"));
     }
     ui->DateEdit1->setEnabled(false);
-    m_form.ftpPage->setDownloadRunCount(0);
+    m_p.ftpPage->setDownloadRunCount(0);
     // 4. Texts; the simulation limit 70 %.
-    ApplyWindowTexts(*ui, m_form.MenuItem3);
+    ApplyWindowTexts(*ui, m_p.correctionItem);
     ui->RadioGroup7->setItemIndex(2);
     // 5. Fresh lists.
-    m_form.Model.clear();
+    m_p.model->clear();
     // 6.
-    m_form.backupCommands->setRestoreMode(false);
+    m_p.backupCommands->setRestoreMode(false);
     ui->cbxTagblau->setVisible(false);
 }
 
 void WindowSetup::restoreControls()
 {
-    TForm1 &f = m_form;
+    const Parts &f = m_p;
     Ui::TForm1 *ui = f.ui;
     // 7. Stored values from DatawarehouseRoot to FTPReadTimeout.
     f.settingsPage->restoreStoredValues();
@@ -83,12 +88,12 @@ void WindowSetup::restoreControls()
     f.ftpPage->setClientOptions(ui->cbPassivFTP->isChecked(), timeoutMs, timeoutMs);
     // 10. Money labels; the day-view mode.
     ApplyMoneyLabels(*ui);
-    ui->RadioGroup2->setItemIndex(suite::toInt(f.XMLPropStorage1.value(lumora::key::Tagesanzeige)));
+    ui->RadioGroup2->setItemIndex(suite::toInt(f.store->value(lumora::key::Tagesanzeige)));
     // 11. Month names as grid titles and protocol keywords.
     for (int month = 1; month <= 12; ++month) {
         const QString name = suite::shortMonthName(month);
         ui->StringGrid1->setHorizontalHeaderItem(month - 1, new QTableWidgetItem(name));
-        f.SynAnySyn1->addKeyword(name.toUpper());
+        f.highlighter->addKeyword(name.toUpper());
     }
     // 12.
     f.statisticsPage->setSimulationShown(0);
@@ -98,16 +103,16 @@ void WindowSetup::restoreControls()
 
 void WindowSetup::showIdentity()
 {
-    TForm1 &f = m_form;
-    f.setStatusText(0, f.XMLPropStorage1.value(lumora::key::InverterName));
-    f.setStatusText(1, f.XMLPropStorage1.value(lumora::key::InverterID));
-    f.setStatusText(2, f.ui->deLocal->text());
-    f.setWindowTitle(lumora::res::capform + f.statusText(1));
+    const Parts &f = m_p;
+    f.window->setStatusText(0, f.store->value(lumora::key::InverterName));
+    f.window->setStatusText(1, f.store->value(lumora::key::InverterID));
+    f.window->setStatusText(2, f.ui->deLocal->text());
+    f.mainWindow->setWindowTitle(lumora::res::capform + f.window->statusText(1));
 }
 
 void WindowSetup::setEnableStates()
 {
-    Ui::TForm1 *ui = m_form.ui;
+    Ui::TForm1 *ui = m_p.ui;
     const QString dataDir = ui->deLocal->text();
     ui->btnEinlesen->setEnabled(!dataDir.isEmpty() && QFileInfo(dataDir).isDir());
     for (QWidget *w : {static_cast<QWidget *>(ui->btnSave), static_cast<QWidget *>(ui->btnBackup),
@@ -120,15 +125,15 @@ void WindowSetup::setEnableStates()
 
 void WindowSetup::choosePages()
 {
-    TForm1 &f = m_form;
+    const Parts &f = m_p;
     Ui::TForm1 *ui = f.ui;
     // 17. The settings page shown last.
-    ui->pcSettings->setCurrentIndex(suite::toInt(f.XMLPropStorage1.value(lumora::key::LastOptSheet)));
+    ui->pcSettings->setCurrentIndex(suite::toInt(f.store->value(lumora::key::LastOptSheet)));
     // 18. Start page.
-    int page = suite::toInt(f.XMLPropStorage1.value(lumora::key::LastTabSheet));
-    if (f.Options.options)
+    int page = suite::toInt(f.store->value(lumora::key::LastTabSheet));
+    if (f.window->options().options)
         page = PageNavigator::SettingsPage;
-    if (f.Options.month)
+    if (f.window->options().month)
         page = PageNavigator::MonthPage;
     f.pageNavigator->setLastMainPage(page);
     const QString dataDir = ui->deLocal->text();
@@ -136,7 +141,7 @@ void WindowSetup::choosePages()
         page = PageNavigator::SettingsPage;
         ui->pcSettings->setCurrentIndex(0);
     } else {
-        f.SaveDialog1Directory = dataDir;
+        *f.saveDialogDirectory = dataDir;
     }
     const QSignalBlocker blocker(ui->pcMain);
     ui->pcMain->setCurrentIndex(page);
