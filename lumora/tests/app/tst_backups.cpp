@@ -184,7 +184,7 @@ private Q_SLOTS:
         // A cancelled dialog loads nothing.
         w.backupCommands->openFileDialog = [](const FileDialogRequest &) { return QString(); };
         ui.btnTag->click();
-        QCOMPARE(w.RestoreMode, 0);
+        QCOMPARE(w.backupCommands->restoreMode(), 0);
 
         FileDialogRequest asked;
         w.backupCommands->openFileDialog = [&](const FileDialogRequest &request) {
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(asked.title, QStringLiteral("Lade Backup-Datei zum Wiederherstellen eines Tages..."));
         QCOMPARE(asked.directory, f.dataDir());
         QCOMPARE(asked.fileName, QStringLiteral("rawdata.csv"));
-        QCOMPARE(w.RestoreMode, 1);
+        QCOMPARE(w.backupCommands->restoreMode(), 1);
         QCOMPARE(w.Model.RawData.size(), 120);
         QCOMPARE(ui.pcMain->currentIndex(), 0);
         QVERIFY(ui.cbAuswerteTag->styleSheet().contains(QStringLiteral("#ff8000")));
@@ -231,7 +231,7 @@ private Q_SLOTS:
 
         // A second click only ends restore mode.
         ui.btnTag->click();
-        QCOMPARE(w.RestoreMode, 0);
+        QCOMPARE(w.backupCommands->restoreMode(), 0);
         QVERIFY(ui.cbAuswerteTag->styleSheet().isEmpty());
         QFile::remove(restored);
         selectDay(f, QStringLiteral("2024-06-12"));

@@ -81,7 +81,7 @@ void TestEvaluationPage::passShowsSelectorsAndSummary()
     QCOMPARE(ui.Label30->text(), QStringLiteral("1727.406kWh/kWp"));
 
     // One active string: its marker coloured, the peaks of the others 0.
-    QCOMPARE(f.window().ActiveStringCount, 1);
+    QCOMPARE(f.window().evaluationPage->activeStringCount(), 1);
     QCOMPARE(ui.Label39->text(), QStringLiteral("Strings: 1"));
     QVERIFY(DayPage::isStringMarkerActive(ui.Shape1));
     QVERIFY(!DayPage::isStringMarkerActive(ui.Shape2));

@@ -76,7 +76,7 @@ void TestFtpPage::failedTestLeavesTheLampRed()
     f.useDataDirectory(QStringLiteral("wr4711-*.csv"));
     // As after a click on the settings tab: window activations start no pass.
     f.ui().pcMain->setCurrentIndex(5);
-    f.window().LastMainPage = 5;
+    f.window().pageNavigator->setLastMainPage(5);
     f.ui().pcSettings->setCurrentWidget(f.ui().tsFTP);
     enterAccount(f, server, QStringLiteral("wrong-password"));
     LampWatch lamp(f);
@@ -142,7 +142,7 @@ void TestFtpPage::downloadFetchesMissingFilesAndCounts()
     QCOMPARE(lamp.painted, (QList<FtpLamp>{FtpLamp::Download, FtpLamp::Idle}));
     for (const char *name : {"wr4711-240613213000.csv", "wr4711-240614213000.csv", "wr4711-240615213000.csv"})
         QVERIFY2(QFile::exists(QDir(f.dataDir()).filePath(QString::fromUtf8(name))), name);
-    QCOMPARE(f.window().DownloadRunCount, 1);
+    QCOMPARE(f.window().ftpPage->downloadRunCount(), 1);
     QCOMPARE(f.window().ftpPage->ftpStatus(), FtpLamp::Idle);
     QVERIFY(!f.window().ftpPage->isConnected());
     const QStringList log = logLines(f);
@@ -160,7 +160,7 @@ void TestFtpPage::downloadFetchesMissingFilesAndCounts()
     // The second run lists only the counts and fetches nothing.
     const qsizetype mark = logLines(f).size();
     f.window().ftpPage->DownloadMissingFiles();
-    QCOMPARE(f.window().DownloadRunCount, 2);
+    QCOMPARE(f.window().ftpPage->downloadRunCount(), 2);
     const QStringList second = logLines(f).mid(mark);
     QVERIFY(second.contains(QStringLiteral("5 files in local directory:")));
     QVERIFY(!second.contains(QStringLiteral("wr4711-240612213000.csv")));
@@ -181,7 +181,7 @@ void TestFtpPage::optionNoFtpMakesNoConnection()
     QCOMPARE(logLines(f).constLast(), QStringLiteral("FTP not allowed or missing parameter!"));
     QVERIFY(!logLines(f).contains(QStringLiteral("220 pyftpdlib 1.5.7 ready.")));
     QCOMPARE(QDir(f.dataDir()).entryList(QDir::Files).size(), 2);
-    QCOMPARE(f.window().DownloadRunCount, 0);
+    QCOMPARE(f.window().ftpPage->downloadRunCount(), 0);
 }
 
 void TestFtpPage::passiveModeAndTimeoutReachTheClient()
@@ -211,7 +211,7 @@ void TestFtpPage::savedLogHoldsNoPasswordAndIsClearedAfterWriting()
     QDir().mkpath(server.homePath(QStringLiteral("pv/data")));
     WindowFixture f;
     f.useDataDirectory(QStringLiteral("wr4711-*.csv"));
-    f.window().LastMainPage = 5;
+    f.window().pageNavigator->setLastMainPage(5);
     enterAccount(f, server, FtpTestServer::password);
     f.ui().btnTestFTP->click();
     QCOMPARE(f.window().statusText(2), QStringLiteral("/pv/data"));

@@ -145,7 +145,7 @@ void TestMainWindow::startPage()
         f.presetDataDirectory();
     f.show();
     QCOMPARE(f.ui().pcMain->currentIndex(), shownPage);
-    QCOMPARE(f.window().LastMainPage, lastMainPage);
+    QCOMPARE(f.window().pageNavigator->lastMainPage(), lastMainPage);
     if (!withDataDirectory)
         QCOMPARE(f.ui().pcSettings->currentIndex(), 0);
     QCOMPARE(f.ui().btnEinlesen->isEnabled(), withDataDirectory);
@@ -201,11 +201,11 @@ void TestMainWindow::clickedPageIsRemembered()
     WindowFixture f({QStringLiteral("-o")});
     f.presetDataDirectory();
     f.show();
-    QCOMPARE(f.window().LastMainPage, 5);
+    QCOMPARE(f.window().pageNavigator->lastMainPage(), 5);
     QTabBar *tabs = f.ui().pcMain->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QCOMPARE(f.ui().pcMain->currentIndex(), 1);
-    QCOMPARE(f.window().LastMainPage, 1);
+    QCOMPARE(f.window().pageNavigator->lastMainPage(), 1);
     QCOMPARE(f.window().XMLPropStorage1.value(lumora::key::LastTabSheet), QStringLiteral("1"));
     // Now the window's activation starts a pass.
     f.window().FormActivate();

@@ -59,7 +59,7 @@ private Q_SLOTS:
 
         QVERIFY(ui.SpeedButton4->isEnabled());
         QVERIFY(!ui.SpeedButton3->isEnabled());
-        QCOMPARE(f.window().MonthComparisonStale, 1);
+        QCOMPARE(f.window().statisticsPage->monthComparisonStale(), 1);
 
         // The normalised view redraws at once.
         ui.CheckBox10->setChecked(true);
@@ -111,7 +111,7 @@ private Q_SLOTS:
         // A left click on the bar of June 1st.
         QVERIFY(test::clickBar(ui.chMonat, w.monthPage->dayBars(), 0));
         QCOMPARE(ui.pcMain->currentIndex(), 0);
-        QCOMPARE(w.LastMainPage, 0);
+        QCOMPARE(w.pageNavigator->lastMainPage(), 0);
         QCOMPARE(ui.cbAuswerteTag->currentText(), QStringLiteral("2024-06-01"));
         QCOMPARE(ui.cbxTagrot->currentText(), QStringLiteral("2024-06-01"));
         QCOMPARE(ui.cbxTagblau->currentText(), QStringLiteral("2024-06-01"));
@@ -120,7 +120,7 @@ private Q_SLOTS:
 
         // An archived day stays on the month page with a note.
         ui.pcMain->setCurrentIndex(1);
-        w.LastMainPage = 1;
+        w.pageNavigator->setLastMainPage(1);
         w.SpeedButton4Click();
         w.SpeedButton4Click();
         w.ChartToolset2DataPointClickTool1PointClick(w.monthPage->dayBars(), 1);

@@ -110,7 +110,7 @@ void TestPublishing::passWritesThePortalFilesTableAndImagesAndUploadsThem()
         }
     }
     // The page the user was on is shown again.
-    QCOMPARE(f.ui().pcMain->currentIndex(), f.window().LastMainPage);
+    QCOMPARE(f.ui().pcMain->currentIndex(), f.window().pageNavigator->lastMainPage());
 
     for (const char *name :
          {"base_vars.js", "months.js", "days_hist.js", "min_day.js", "index.html", "index1.png", "index2.png"}) {
@@ -174,7 +174,7 @@ void TestPublishing::imageThatCannotBeWrittenEndsTheEvaluationBeforeTheUpload()
     QCOMPARE(f.errors.size(), 1);
     QVERIFY2(f.errors[0].contains(QStringLiteral("index2.png")), qPrintable(f.errors[0]));
     QVERIFY(QDir(server.homePath(QStringLiteral("www"))).isEmpty());
-    QCOMPARE(f.ui().pcMain->currentIndex(), f.window().LastMainPage);
+    QCOMPARE(f.ui().pcMain->currentIndex(), f.window().pageNavigator->lastMainPage());
 }
 
 // The owner's page on a full disk: the page keeps every byte and is not
@@ -205,7 +205,7 @@ void TestPublishing::fullDiskKeepsThePageAndUploadsNothing()
     QVERIFY2(f.errors[0].contains(QStringLiteral("index1.png")), qPrintable(f.errors[0]));
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"index.html"});
     QVERIFY(QDir(server.homePath(QStringLiteral("www"))).isEmpty());
-    QCOMPARE(f.ui().pcMain->currentIndex(), f.window().LastMainPage);
+    QCOMPARE(f.ui().pcMain->currentIndex(), f.window().pageNavigator->lastMainPage());
 }
 
 // A page that does not take the table is left as it is, and the protocol
@@ -317,7 +317,7 @@ void TestPublishing::loadedStateOrBackupPublishesNothing()
     w.backupCommands->openFileDialog = [&](const FileDialogRequest &) { return backup; };
     f.ui().btnTag->click();
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
-    QCOMPARE(w.RestoreMode, 1);
+    QCOMPARE(w.backupCommands->restoreMode(), 1);
     QCOMPARE(w.Model.RawData, suite::readTextLines(backup));
 
     for (const QString &name : published)

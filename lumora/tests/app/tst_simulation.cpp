@@ -65,15 +65,15 @@ void TestSimulation::analysisDrawsMonthsWritesFileAndShowsStatistics()
     Ui::TForm1 &ui = f.ui();
     ui.pcMain->setCurrentIndex(5);
     ui.rgAuswertung->setItemIndex(3);
-    w.RestoreMode = 1;
+    w.backupCommands->setRestoreMode(true);
 
     ui.btnSimu->click();
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
 
-    QCOMPARE(w.RestoreMode, 0);
+    QCOMPARE(w.backupCommands->restoreMode(), 0);
     QCOMPARE(ui.pcMain->currentIndex(), 3);
     QCOMPARE(ui.rgAuswertung->itemIndex(), -1);
-    QCOMPARE(w.SimulationShown, 1);
+    QCOMPARE(w.statisticsPage->simulationShown(), 1);
 
     // One pair of bars per month at x = 1, 2: measured, then capped.
     ColoredBars *measured = bars(f, "chStatBarSeries1");
@@ -132,19 +132,19 @@ void TestSimulation::tenSamplesOrFewerDoNothing()
     readPlant(f);
     TForm1 &w = f.window();
     w.Model.RawData = w.Model.RawData.mid(0, 10);
-    w.RestoreMode = 1;
+    w.backupCommands->setRestoreMode(true);
     const QString protocol = f.ui().SynMemo1->toPlainText();
 
     w.btnSimuClick();
-    QCOMPARE(w.RestoreMode, 0);
-    QCOMPARE(w.SimulationShown, 0);
+    QCOMPARE(w.backupCommands->restoreMode(), 0);
+    QCOMPARE(w.statisticsPage->simulationShown(), 0);
     QCOMPARE(f.ui().SynMemo1->toPlainText(), protocol);
     QVERIFY(!QFileInfo::exists(resultFile(f)));
 
     // Eleven samples are enough.
     w.Model.RawData.append(w.Model.RawData.last());
     w.btnSimuClick();
-    QCOMPARE(w.SimulationShown, 1);
+    QCOMPARE(w.statisticsPage->simulationShown(), 1);
     QVERIFY(QFileInfo::exists(resultFile(f)));
 }
 
@@ -160,7 +160,7 @@ void TestSimulation::peakThatIsNoIntegerStopsAtInitError()
     QVERIFY(f.errors.isEmpty());
     QVERIFY(f.ui().SynMemo1->toPlainText().endsWith(QStringLiteral("\nInitError! Limit: 0W\n")));
     QCOMPARE(f.ui().pcMain->currentIndex(), 5);
-    QCOMPARE(w.SimulationShown, 0);
+    QCOMPARE(w.statisticsPage->simulationShown(), 0);
     QVERIFY(!QFileInfo::exists(resultFile(f)));
 }
 
@@ -176,7 +176,7 @@ void TestSimulation::resultFileThatCannotBeWrittenIsReported()
     QCOMPARE(w.statusText(2), QStringLiteral("Speichern nicht möglich!"));
     QVERIFY(f.ui().SynMemo1->toPlainText().endsWith(
         missing + QStringLiteral("/20240615_Analyse60.csv  Speichern nicht möglich!\n")));
-    QCOMPARE(w.SimulationShown, 1);
+    QCOMPARE(w.statisticsPage->simulationShown(), 1);
     QCOMPARE(bars(f, "chStatBarSeries1")->barCount(), 2);
 }
 
@@ -198,7 +198,7 @@ void TestSimulation::emptyDataDirectoryWritesNoFile()
     }
     QDir::setCurrent(before);
     QVERIFY(QDir(work.path()).entryList(QDir::Files).isEmpty());
-    QCOMPARE(w.SimulationShown, 1);
+    QCOMPARE(w.statisticsPage->simulationShown(), 1);
 }
 
 void TestSimulation::badSampleKeepsTheBarsDrawnAndWritesNoFile()
@@ -228,12 +228,12 @@ void TestSimulation::firstViewChosenAfterwardsKeepsTheAnalysisTheNextDraws()
     Ui::TForm1 &ui = f.ui();
     ui.rgAuswertung->setItemIndex(3);
     w.btnSimuClick();
-    QCOMPARE(w.SimulationShown, 1);
+    QCOMPARE(w.statisticsPage->simulationShown(), 1);
     // Leaving the view choice was a choice of its own.
     QCOMPARE(w.XMLPropStorage1.value(key::LastEval), QStringLiteral("-1"));
 
     ui.rgAuswertung->setItemIndex(0);
-    QCOMPARE(w.SimulationShown, 0);
+    QCOMPARE(w.statisticsPage->simulationShown(), 0);
     QCOMPARE(bars(f, "chStatBarSeries1")->barCount(), 2);
     QCOMPARE(bars(f, "chStatBarSeries2")->barCount(), 2);
     QVERIFY(w.chartTools->chart(3)->title().startsWith(QStringLiteral("Begrenzung 60%")));

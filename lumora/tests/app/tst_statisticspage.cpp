@@ -224,25 +224,25 @@ void TestStatisticsPage::staleMonthComparisonIsDrawnWhenThePageIsShown()
     readFixture(f, 5);
     Ui::TForm1 &ui = f.ui();
     QCOMPARE(ui.chStat->xAxis->label(), QStringLiteral("Monatserträge für Jun"));
-    QCOMPARE(f.window().MonthComparisonStale, 0);
+    QCOMPARE(f.window().statisticsPage->monthComparisonStale(), 0);
 
     // The month page shows May and marks the comparison stale.
     ui.pcMain->setCurrentIndex(1);
     ui.cbMonat->setCurrentText(QStringLiteral("2024-05"));
-    f.window().MonthComparisonStale = 1;
+    f.window().statisticsPage->setMonthComparisonStale(1);
     ui.pcMain->setCurrentIndex(kStatisticsPage);
     QCOMPARE(ui.chStat->xAxis->label(), QStringLiteral("Monatserträge für May"));
     QVERIFY(near(barValues(f), {20.5}));
-    QCOMPARE(f.window().MonthComparisonStale, 0);
+    QCOMPARE(f.window().statisticsPage->monthComparisonStale(), 0);
     QCOMPARE(f.window().statusText(2), QStringLiteral("Höchster Monatesertrag: 20.500kWh in 2024-05"));
 
     // Another view stays as it is, stale or not.
     chooseView(f, 3);
     ui.pcMain->setCurrentIndex(1);
-    f.window().MonthComparisonStale = 1;
+    f.window().statisticsPage->setMonthComparisonStale(1);
     ui.pcMain->setCurrentIndex(kStatisticsPage);
     QCOMPARE(title(f), QStringLiteral("Ertrag je Tag"));
-    QCOMPARE(f.window().MonthComparisonStale, 1);
+    QCOMPARE(f.window().statisticsPage->monthComparisonStale(), 1);
 }
 
 void TestStatisticsPage::firstChoiceAfterASimulationOnlyEndsIt()
@@ -258,11 +258,11 @@ void TestStatisticsPage::firstChoiceAfterASimulationOnlyEndsIt()
     group->setItemIndex(-1);
     QCOMPARE(w.XMLPropStorage1.value(key::LastEval), QStringLiteral("-1"));
     QCOMPARE(bars(f)->barCount(), 0);
-    w.SimulationShown = 1;
+    w.statisticsPage->setSimulationShown(1);
     page.chStatBarSeries2->addBar(1, 120, Qt::green, QString());
 
     group->setItemIndex(4);
-    QCOMPARE(w.SimulationShown, 0);
+    QCOMPARE(w.statisticsPage->simulationShown(), 0);
     QCOMPARE(page.chStatBarSeries2->barCount(), 1);
     QCOMPARE(bars(f)->barCount(), 0);
     QCOMPARE(w.XMLPropStorage1.value(key::LastEval), QStringLiteral("-1"));
@@ -273,9 +273,9 @@ void TestStatisticsPage::firstChoiceAfterASimulationOnlyEndsIt()
     QCOMPARE(w.XMLPropStorage1.value(key::LastEval), QStringLiteral("0"));
 
     // A redraw by the evaluation ends the simulation's mark too.
-    w.SimulationShown = 1;
+    w.statisticsPage->setSimulationShown(1);
     w.DrawStatistics();
-    QCOMPARE(w.SimulationShown, 0);
+    QCOMPARE(w.statisticsPage->simulationShown(), 0);
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
 }
 

@@ -347,10 +347,10 @@ void TestWindowTexts::pageSwitchFromCodeIsNotRemembered()
     f.show();
     QTabBar *tabs = f.ui().pcMain->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
-    QCOMPARE(f.window().LastMainPage, 3);
+    QCOMPARE(f.window().pageNavigator->lastMainPage(), 3);
     f.ui().pcMain->setCurrentIndex(0);
     f.ui().pcMain->setCurrentIndex(5);
-    QCOMPARE(f.window().LastMainPage, 3);
+    QCOMPARE(f.window().pageNavigator->lastMainPage(), 3);
     QCOMPARE(f.window().XMLPropStorage1.value(lumora::key::LastTabSheet), QStringLiteral("3"));
 
     // The first two panels show the stored inverter on every page change.

@@ -71,7 +71,7 @@ private Q_SLOTS:
         ui.pcMain->setCurrentIndex(2);
         QVERIFY(test::clickBar(ui.chJahr, w.yearPage->monthBars(), 1));
         QCOMPARE(ui.pcMain->currentIndex(), 1);
-        QCOMPARE(w.LastMainPage, 1);
+        QCOMPARE(w.pageNavigator->lastMainPage(), 1);
         QCOMPARE(ui.cbMonat->currentText(), QStringLiteral("2024-05"));
         QCOMPARE(w.monthPage->chart()->title(), QStringLiteral("Ertrag May 2024     [20.5kWh]"));
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "backupcommands.h"
 #include "errorreport.h"
+#include "evaluationpage.h"
+#include "ftppage.h"
 #include "mainwindow.h"
+#include "pagenavigator.h"
 #include "readingrun.h"
+#include "statisticspage.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -28,7 +33,7 @@ public:
     explicit WindowFixture(const QStringList &arguments = {}) : m_oldHome(qgetenv("HOME"))
     {
         qputenv("HOME", m_home.path().toLocal8Bit());
-        m_previousDialog = setErrorDialog([this](TForm1 &, const QString &message) { errors.append(message); });
+        m_previousDialog = setErrorDialog([this](WindowServices &, const QString &message) { errors.append(message); });
         QStringList args{QStringLiteral("/opt/lumora/Lumora")};
         args += arguments;
         form = std::make_unique<TForm1>(args);

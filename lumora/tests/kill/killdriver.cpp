@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
         return usage();
     }
 
-    setErrorDialog([](TForm1 &form, const QString &message) {
+    setErrorDialog([](WindowServices &form, const QString &message) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         std::fflush(stderr);
         form.setExitStatus(1);

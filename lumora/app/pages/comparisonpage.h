@@ -1,0 +1,93 @@
+#pragma once
+
+#include "comparison.h"
+
+#include <QObject>
+#include <QSharedPointer>
+
+class ColorPalette;
+class PlantSettings;
+class QCPGraph;
+class QComboBox;
+class QCustomPlot;
+class RadioGroup;
+class WindowServices;
+namespace suite {
+class SettingsStore;
+}
+
+namespace lumora {
+class ChartKit;
+}
+
+// The comparison page: any two quantities of the samples against time on
+// chSplw, the left one on the left axis for the period in cbxTagrot, the
+// right one on the right axis for the period in cbxTagblau, over two days, a
+// month, a year or all samples. It keeps no data of its own: every drawing
+// reads the samples anew, and the chart keeps what was drawn until the next
+// drawing.
+class ComparisonPage : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        QCustomPlot *chSplw = nullptr;
+        RadioGroup *RadioGroup3 = nullptr; // period
+        RadioGroup *RadioGroup4 = nullptr; // left quantity
+        RadioGroup *RadioGroup5 = nullptr; // right quantity
+        QComboBox *cbxTagrot = nullptr;
+        QComboBox *cbxTagblau = nullptr;
+    };
+
+    ComparisonPage(WindowServices &window, const lumora::DataModel &model, suite::SettingsStore &store,
+                   const PlantSettings &settings, const ColorPalette &colors, const Controls &controls);
+    ~ComparisonPage() override;
+
+    // Draws the chart from the controls. Throws ConversionError when a power
+    // is chosen and the power threshold is not an integer (the chart is left
+    // empty); a sample line that cannot be drawn is reported in the status
+    // bar and the protocol, and the others are drawn.
+    void refresh();
+    void DrawComparisonChart() { refresh(); }
+    // Empties the chart.
+    void clear();
+
+    // Handlers of the page.
+    void RadioGroup3Click();
+    void btnStartenClick();
+    void cbxTagrotChange();
+    void cbxTagblauChange();
+
+    // Fills both period selectors with the keys of the given length and
+    // shows the newest period in both.
+    void FillComparePeriods(int keyLength);
+
+    lumora::ChartKit *chart() const { return m_kit; }
+
+    // The day page moved to another day: while two days are compared, both
+    // follow it.
+    void followDay(const QString &day);
+    // After an evaluation the comparison starts again from the day; the
+    // change runs the period's click handler.
+    void startFromDay();
+    // A day opened from the month view: both periods show it.
+    void showDays(const QString &day);
+
+private:
+    lumora::ComparisonInput gatherInput() const;
+    void applyResult(const lumora::ComparisonResult &r);
+
+    class GraphData;
+
+    WindowServices &m_window;
+    const lumora::DataModel &m_model;
+    suite::SettingsStore &m_store;
+    const PlantSettings &m_settings;
+    const ColorPalette &m_colors;
+    Controls m_c;
+    lumora::ChartKit *m_kit = nullptr;
+    QCPGraph *m_left = nullptr;
+    QCPGraph *m_right = nullptr;
+    // The lines' points, filled in place by every drawing.
+    QSharedPointer<GraphData> m_leftData;
+    QSharedPointer<GraphData> m_rightData;
+};
