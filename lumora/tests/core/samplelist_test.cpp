@@ -169,7 +169,9 @@ TEST(SampleList, ReadingEndsAtTheFirstLineTheCheckRefuses)
     EXPECT_EQ(feeds.refused, 0);
     EXPECT_EQ(feeds.why, QStringLiteral("empty"));
     EXPECT_TRUE(feeds.lines.isEmpty());
-    EXPECT_LE(asked.load(), suite::coreCount());
+    // One line per core, and the refused one once more for its reason in
+    // the file's decoding.
+    EXPECT_LE(asked.load(), suite::coreCount() + 1);
 
     // A line refused far into the file is named by its place in the whole
     // file, whichever core read it.
