@@ -41,6 +41,7 @@ static_assert(kLargestBlockBytes == kHugePageBytes);
 // Lines longer than this are kept as strings of their own: a span holds a
 // length of 16 bits.
 constexpr qsizetype kLongestLineInBlock = 0xFFFE;
+static_assert(kLongestLineInBlock < kLargestBlockBytes);
 
 // Largest blocks given back are kept, up to a bound, for the next list: a
 // reading pass empties the list and fills it again, and memory the system
@@ -178,10 +179,14 @@ char *SampleList::room(quint32 n)
 {
     Data &data = *d;
     if (data.blocks.empty() || data.roomSize - data.roomUsed < n) {
-        // A new block, twice the one before up to the largest size; the
-        // free room of the last one is given up.
+        // A new block, twice the one before up to the largest size, and
+        // larger while the line does not fit (a long line may come while
+        // the blocks are still small); the free room of the last one is
+        // given up.
         const quint32 previous = data.blocks.empty() ? 0 : data.roomSize;
-        const quint32 size = std::clamp(previous * 2, kFirstBlockBytes, kLargestBlockBytes);
+        quint32 size = std::clamp(previous * 2, kFirstBlockBytes, kLargestBlockBytes);
+        while (size < n)
+            size *= 2;
         if (data.blocks.size() >= (size_t(1) << (64 - kPositionShift - kOffsetBits)))
             throw std::bad_alloc();
         data.blocks.push_back(allocateBlock(size));

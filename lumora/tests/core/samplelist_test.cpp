@@ -49,6 +49,23 @@ TEST(SampleList, HoldsWhatItWasGivenWhateverTheLengths)
 
 // Copies share their storage; a change to one never shows in another, also
 // when both go on appending after the copy.
+// A long line that comes while the blocks are still small (the first line
+// of a list, or the one after a few short ones) gets room enough for itself.
+TEST(SampleList, ALongLineEarlyInTheListIsKeptWhole)
+{
+    const QList<QStringList> cases = {
+        {QString(5000, u'x')},
+        {QStringLiteral("2024-05-17;12:00"), QString(65534, u'y'), QStringLiteral("after")},
+        {QString(4097, u'z'), QString(9000, u'w'), QString(20000, u'v')},
+    };
+    for (const QStringList &lines : cases) {
+        const SampleList list(lines);
+        ASSERT_EQ(list.size(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(list.at(i).toString(), lines[i]) << i;
+    }
+}
+
 TEST(SampleList, CopiesNeverSeeEachOthersChanges)
 {
     const QStringList lines = linesOfManyLengths();
