@@ -117,20 +117,22 @@ void ColoredBars::draw(QCPPainter *painter)
     getVisibleDataBounds(begin, end);
     if (begin == end)
         return;
-    applyDefaultAntialiasingHint(painter);
     const auto first = mDataContainer->constBegin();
-    // One brush for a run of bars of one colour: the painter takes the brush
-    // it already holds at no cost, while a new brush, even of the same
-    // colour, has it prepare its filling anew for every bar.
-    QBrush brush;
-    for (auto it = begin; it != end; ++it) {
-        const qsizetype i = it - first;
-        const QColor fill = i < m_bars.size() && m_bars[i].color.isValid() ? m_bars[i].color : mBrush.color();
-        painter->setPen(mPen);
-        if (brush.style() != Qt::SolidPattern || brush.color() != fill)
-            brush = QBrush(fill);
-        painter->setBrush(brush);
-        painter->drawRect(getBarRect(it->key, it->value));
+    if (!drawColumns(painter, begin, end)) {
+        applyDefaultAntialiasingHint(painter);
+        // One brush for a run of bars of one colour: the painter takes the
+        // brush it already holds at no cost, while a new brush, even of the
+        // same colour, has it prepare its filling anew for every bar.
+        QBrush brush;
+        for (auto it = begin; it != end; ++it) {
+            const qsizetype i = it - first;
+            painter->setPen(mPen);
+            const QColor fill = fillColor(i);
+            if (brush.style() != Qt::SolidPattern || brush.color() != fill)
+                brush = QBrush(fill);
+            painter->setBrush(brush);
+            painter->drawRect(getBarRect(it->key, it->value));
+        }
     }
     if (!m_marksVisible)
         return;
@@ -148,6 +150,77 @@ void ColoredBars::draw(QCPPainter *painter)
         painter->drawRect(box);
         painter->drawText(box, Qt::AlignCenter, text);
     }
+}
+
+QColor ColoredBars::fillColor(qsizetype index) const
+{
+    return index < m_bars.size() && m_bars[index].color.isValid() ? m_bars[index].color : mBrush.color();
+}
+
+bool ColoredBars::drawColumns(QCPPainter *painter, QCPBarsDataContainer::const_iterator begin,
+                              QCPBarsDataContainer::const_iterator end)
+{
+    // Bars closer together than a pixel: years of days on one chart. Many
+    // bars share each pixel column, and what shows there is the column
+    // filled up to the tallest of them, in the outline's colour where the
+    // bars have one (each bar's edges cover the pixel in it), else in the
+    // tallest bar's own colour. One rectangle per column paints that at a
+    // fraction of the cost of thousands of blended bars.
+    const qsizetype count = end - begin;
+    if (count < 2)
+        return false;
+    const double spread = std::abs(mKeyAxis->coordToPixel((end - 1)->key) - mKeyAxis->coordToPixel(begin->key));
+    if (spread >= double(count - 1))
+        return false;
+    const bool horizontal = mKeyAxis->orientation() == Qt::Horizontal;
+    const bool outlined = mPen.style() != Qt::NoPen && mPen.color().alpha() > 0;
+    const double halfPen = outlined ? std::max(1.0, mPen.widthF()) / 2 : 0;
+    const double base = mValueAxis->coordToPixel(mBaseValue);
+    const auto first = mDataContainer->constBegin();
+    painter->setAntialiasing(false);
+    painter->setPen(Qt::NoPen);
+
+    // A pixel column: how far along the values its bars reach, and the one
+    // that reaches furthest from the base.
+    struct Column {
+        qint64 pixel = 0;
+        double low = 0, high = 0;
+        double reach = -1;
+        qsizetype tallest = 0;
+    };
+    const auto paint = [&](const Column &c) {
+        const QColor color = outlined ? mPen.color() : fillColor(c.tallest);
+        const double from = c.low - halfPen;
+        const double length = c.high - c.low + 2 * halfPen;
+        painter->fillRect(horizontal ? QRectF(double(c.pixel), from, 1, length) : QRectF(from, double(c.pixel), length, 1),
+                          color);
+    };
+    Column column;
+    bool open = false;
+    for (auto it = begin; it != end; ++it) {
+        const QRectF r = getBarRect(it->key, it->value).normalized();
+        const double centre = horizontal ? r.center().x() : r.center().y();
+        const double low = horizontal ? r.top() : r.left();
+        const double high = horizontal ? r.bottom() : r.right();
+        const qint64 pixel = qint64(std::floor(centre));
+        const double reach = std::max(std::abs(low - base), std::abs(high - base));
+        if (open && pixel == column.pixel) {
+            column.low = std::min(column.low, low);
+            column.high = std::max(column.high, high);
+            if (reach > column.reach) {
+                column.reach = reach;
+                column.tallest = it - first;
+            }
+            continue;
+        }
+        if (open)
+            paint(column);
+        column = Column{pixel, low, high, reach, it - first};
+        open = true;
+    }
+    if (open)
+        paint(column);
+    return true;
 }
 
 QRectF ColoredBars::markBox(const QRectF &bar, const QSizeF &size, bool up, const QRectF &area)

@@ -77,6 +77,11 @@ protected:
 
 private:
     void rebuild();
+    QColor fillColor(qsizetype index) const;
+    // Paints bars that stand closer together than a pixel one pixel column
+    // at a time; false, painting nothing, for bars further apart.
+    bool drawColumns(QCPPainter *painter, QCPBarsDataContainer::const_iterator begin,
+                     QCPBarsDataContainer::const_iterator end);
 
     QList<Bar> m_bars;
     bool m_marksVisible = false;

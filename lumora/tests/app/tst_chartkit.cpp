@@ -174,6 +174,54 @@ private Q_SLOTS:
         QCOMPARE(clicked.size(), 1);
     }
 
+    // Years of days on one chart: bars closer together than a pixel. Each
+    // pixel column shows its bars as one, filled up to the tallest in the
+    // outline's colour; columns without bars stay empty, and a lone bar
+    // narrower than a pixel still shows.
+    void barsCloserThanAPixelFillTheirColumns()
+    {
+        QCustomPlot plot;
+        plot.resize(400, 300);
+        ChartKit kit(&plot);
+        ColoredBars *bars = kit.addBars(Qt::cyan);
+        bars->setPen(QPen(Qt::darkBlue, 1));
+        QList<ColoredBars::Bar> list;
+        for (int day = 0; day < 3000; ++day)
+            if (day < 1000 || day >= 1500 || day == 1250)
+                list.append(ColoredBars::Bar{double(day), day % 7 == 0 ? 80.0 : 40.0, Qt::green, QString()});
+        list.last().value = 100; // the top of the chart
+        bars->setBars(list);
+        bars->setWidth(0.8);
+        kit.resetZoom();
+        QVERIFY(plot.xAxis->coordToPixel(2999) - plot.xAxis->coordToPixel(0) < 1000); // many bars per column
+
+        const QImage image = kit.image().toImage();
+        const auto at = [&](double day, double value) {
+            return QColor(image.pixel(int(plot.xAxis->coordToPixel(day)), int(plot.yAxis->coordToPixel(value))));
+        };
+        const QColor background = at(1100, 10);
+        QVERIFY(background != QColor(Qt::darkBlue));
+        for (double day : {30.0, 500.0, 2000.0, 2960.0}) {
+            QCOMPARE(at(day, 75), QColor(Qt::darkBlue));
+            QCOMPARE(at(day, 10), QColor(Qt::darkBlue));
+            QCOMPARE(at(day, 88), background);
+        }
+        QCOMPARE(at(1250, 10), QColor(Qt::darkBlue));
+        QCOMPARE(at(1200, 10), background);
+        QCOMPARE(at(1300, 10), background);
+
+        // Without an outline a column takes the colour of its tallest bar.
+        list[700] = ColoredBars::Bar{700, 90, Qt::red, QString()}; // the tallest of its column
+        bars->setBars(list);
+        bars->setPen(Qt::NoPen);
+        plot.replot();
+        const QImage plain = kit.image().toImage();
+        QCOMPARE(QColor(plain.pixel(int(plot.xAxis->coordToPixel(700)), int(plot.yAxis->coordToPixel(75)))),
+                 QColor(Qt::red));
+        QCOMPARE(QColor(plain.pixel(int(plot.xAxis->coordToPixel(500)), int(plot.yAxis->coordToPixel(75)))),
+                 QColor(Qt::green));
+    }
+
     // A bar series without bars adds nothing to the extent: the times of a
     // line of starts of production span their own hours, not from 00:00.
     void emptySeriesLeaveTheExtentAlone()
