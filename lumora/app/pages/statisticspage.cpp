@@ -244,11 +244,11 @@ void StatisticsPage::applyResult(const StatisticsChart &c)
     };
     fillLine(chStatLineSeries1, c.startLine);
     fillLine(chStatLineSeries2, c.endLine);
-    // Lines of more points than the chart is wide (a line per day over
-    // years) are drawn a segment at a time: the same picture at a small
+    // Lines of four and more points to a pixel (a point per day over
+    // decades) are drawn a segment at a time: the same picture at a small
     // share of the cost of stroking thousands of points as one wide path.
     plot->setPlottingHint(QCP::phFastPolylines,
-                          std::max(c.startLine.size(), c.endLine.size()) > qsizetype(plot->width()));
+                          std::max(c.startLine.size(), c.endLine.size()) > 4 * qsizetype(plot->width()));
 
     if (c.averageLine) {
         chStatConstantLine1->setValue(*c.averageLine);

@@ -157,69 +157,89 @@ QColor ColoredBars::fillColor(qsizetype index) const
     return index < m_bars.size() && m_bars[index].color.isValid() ? m_bars[index].color : mBrush.color();
 }
 
+// Below this many bars to a pixel column each bar is drawn on its own.
+constexpr double kBarsPerColumn = 4;
+
 bool ColoredBars::drawColumns(QCPPainter *painter, QCPBarsDataContainer::const_iterator begin,
                               QCPBarsDataContainer::const_iterator end)
 {
-    // Bars closer together than a pixel: years of days on one chart. Many
+    // Bars four and more to a pixel: decades of days on one chart. Several
     // bars share each pixel column, and what shows there is the column
-    // filled up to the tallest of them, in the outline's colour where the
-    // bars have one (each bar's edges cover the pixel in it), else in the
-    // tallest bar's own colour. One rectangle per column paints that at a
-    // fraction of the cost of thousands of blended bars.
+    // filled up to the tallest bar that covers the column's middle with its
+    // outline (the outline reaches half its width beyond the bar), in the
+    // outline's colour, or in the tallest bar's own colour where the bars
+    // have none. One rectangle per column paints that at a small share of
+    // the cost of thousands of blended bars.
     const qsizetype count = end - begin;
     if (count < 2)
         return false;
-    const double spread = std::abs(mKeyAxis->coordToPixel((end - 1)->key) - mKeyAxis->coordToPixel(begin->key));
-    if (spread >= double(count - 1))
+    const double firstPixel = mKeyAxis->coordToPixel(begin->key);
+    const double lastPixel = mKeyAxis->coordToPixel((end - 1)->key);
+    if (std::abs(lastPixel - firstPixel) * kBarsPerColumn >= double(count - 1))
         return false;
     const bool horizontal = mKeyAxis->orientation() == Qt::Horizontal;
+    const QRectF sample = getBarRect(begin->key, begin->value).normalized();
+    if ((horizontal ? sample.width() : sample.height()) > 2)
+        return false; // bars wider than their distance: drawn one by one
     const bool outlined = mPen.style() != Qt::NoPen && mPen.color().alpha() > 0;
     const double halfPen = outlined ? std::max(1.0, mPen.widthF()) / 2 : 0;
     const double base = mValueAxis->coordToPixel(mBaseValue);
     const auto first = mDataContainer->constBegin();
-    painter->setAntialiasing(false);
-    painter->setPen(Qt::NoPen);
 
-    // A pixel column: how far along the values its bars reach, and the one
-    // that reaches furthest from the base.
+    // A pixel column: how far along the values the bars that cover it reach,
+    // and the one that reaches furthest from the base.
     struct Column {
-        qint64 pixel = 0;
         double low = 0, high = 0;
-        double reach = -1;
+        double reach = -1; // below 0: no bar covers the column
         qsizetype tallest = 0;
     };
-    const auto paint = [&](const Column &c) {
-        const QColor color = outlined ? mPen.color() : fillColor(c.tallest);
-        const double from = c.low - halfPen;
-        const double length = c.high - c.low + 2 * halfPen;
-        painter->fillRect(horizontal ? QRectF(double(c.pixel), from, 1, length) : QRectF(from, double(c.pixel), length, 1),
-                          color);
+    const qint64 lowest = qint64(std::floor(std::min(firstPixel, lastPixel))) - 3;
+    std::vector<Column> columns(size_t(std::abs(lastPixel - firstPixel)) + 7);
+    const auto cover = [&](qint64 pixel, double low, double high, double reach, qsizetype index) {
+        const qint64 at = pixel - lowest;
+        if (at < 0 || at >= qint64(columns.size()))
+            return;
+        Column &c = columns[size_t(at)];
+        if (c.reach < 0) {
+            c = Column{low, high, reach, index};
+            return;
+        }
+        c.low = std::min(c.low, low);
+        c.high = std::max(c.high, high);
+        if (reach > c.reach) {
+            c.reach = reach;
+            c.tallest = index;
+        }
     };
-    Column column;
-    bool open = false;
     for (auto it = begin; it != end; ++it) {
         const QRectF r = getBarRect(it->key, it->value).normalized();
-        const double centre = horizontal ? r.center().x() : r.center().y();
+        const double keyLow = (horizontal ? r.left() : r.top()) - halfPen;
+        const double keyHigh = (horizontal ? r.right() : r.bottom()) + halfPen;
         const double low = horizontal ? r.top() : r.left();
         const double high = horizontal ? r.bottom() : r.right();
-        const qint64 pixel = qint64(std::floor(centre));
         const double reach = std::max(std::abs(low - base), std::abs(high - base));
-        if (open && pixel == column.pixel) {
-            column.low = std::min(column.low, low);
-            column.high = std::max(column.high, high);
-            if (reach > column.reach) {
-                column.reach = reach;
-                column.tallest = it - first;
-            }
-            continue;
-        }
-        if (open)
-            paint(column);
-        column = Column{pixel, low, high, reach, it - first};
-        open = true;
+        // The columns whose middle the bar covers; a bar too narrow to cover
+        // a middle still shows in the column it stands in.
+        qint64 from = qint64(std::ceil(keyLow - 0.5));
+        qint64 to = qint64(std::ceil(keyHigh - 0.5)) - 1;
+        if (to < from)
+            from = to = qint64(std::floor((keyLow + keyHigh) / 2));
+        for (qint64 pixel = from; pixel <= to; ++pixel)
+            cover(pixel, low, high, reach, it - first);
     }
-    if (open)
-        paint(column);
+
+    painter->setAntialiasing(false);
+    painter->setPen(Qt::NoPen);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const Column &c = columns[i];
+        if (c.reach < 0)
+            continue;
+        const double pixel = double(lowest + qint64(i));
+        const double from = c.low - halfPen;
+        const double length = c.high - c.low + 2 * halfPen;
+        const QColor color = outlined ? mPen.color() : fillColor(c.tallest);
+        painter->fillRect(horizontal ? QRectF(pixel, from, 1, length) : QRectF(from, pixel, length, 1), color);
+    }
     return true;
 }
 

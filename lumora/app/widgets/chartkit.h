@@ -78,8 +78,8 @@ protected:
 private:
     void rebuild();
     QColor fillColor(qsizetype index) const;
-    // Paints bars that stand closer together than a pixel one pixel column
-    // at a time; false, painting nothing, for bars further apart.
+    // Paints bars that stand four and more to a pixel one pixel column at a
+    // time; false, painting nothing, for bars further apart.
     bool drawColumns(QCPPainter *painter, QCPBarsDataContainer::const_iterator begin,
                      QCPBarsDataContainer::const_iterator end);
 
