@@ -301,6 +301,10 @@ QColor ConstantLine::color() const
 ChartKit::ChartKit(QCustomPlot *plot) : QObject(plot), m_plot(plot)
 {
     m_plot->setNoAntialiasingOnDrag(true);
+    // The chart draws nothing on its top layer; kept with the layers below
+    // it, the layer needs no picture of the chart's size of its own.
+    if (QCPLayer *overlay = m_plot->layer(QStringLiteral("overlay")))
+        overlay->setMode(QCPLayer::lmLogical);
     connect(m_plot->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, &ChartKit::keepInsideExtent);
     connect(m_plot, &QCustomPlot::plottableClick, this,
             [this](QCPAbstractPlottable *plottable, int index, QMouseEvent *event) {
