@@ -391,10 +391,13 @@ SampleList SampleList::mid(qsizetype pos, qsizetype length) const
 {
     const qsizetype from = std::clamp<qsizetype>(pos, 0, size());
     const qsizetype to = length < 0 ? size() : std::clamp<qsizetype>(pos + length, from, size());
-    SampleList part = *this;
-    Data &data = *part.d; // a copy of its own, without the free room
-    data.spans.erase(data.spans.begin() + to, data.spans.end());
-    data.spans.erase(data.spans.begin(), data.spans.begin() + from);
+    // Storage of its own, without the free room, that shares the blocks and
+    // takes the places of the lines asked for alone.
+    SampleList part;
+    Data &data = *part.d;
+    data.spans.assign(d->spans.cbegin() + from, d->spans.cbegin() + to);
+    data.blocks = d->blocks;
+    data.ownLines = d->ownLines;
     return part;
 }
 
