@@ -2,6 +2,7 @@
 
 #include "busycursor.h"
 #include "chartkit.h"
+#include "comparisonoverview.h"
 #include "colorpalette.h"
 #include "model.h"
 #include "plantsettings.h"
@@ -24,6 +25,17 @@ namespace {
 
 // Zooming never shows more than 20 days at once (keys are seconds).
 constexpr double kMaxZoomSeconds = 20 * 86400.0;
+// A drawing of all samples of about five years and more (at one sample in
+// five minutes) keeps only its overview.
+constexpr qsizetype kOverviewFromLines = qsizetype(1) << 18;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kUnixEpochDays = 25569.0; // 1970-01-01 as a date-time
+
+// The day of a chart key of a date-time (seconds since 1970).
+qint64 dayOfKey(double key)
+{
+    return qint64(std::floor(key / kSecondsPerDay + kUnixEpochDays));
+}
 
 QColor leftColour(const ColorPalette &colors)
 {
@@ -143,7 +155,8 @@ private:
 
 ComparisonPage::ComparisonPage(WindowServices &window, const DataModel &model, suite::SettingsStore &store,
                                const PlantSettings &settings, const ColorPalette &colors, const Controls &controls)
-    : m_window(window), m_model(model), m_store(store), m_settings(settings), m_colors(colors), m_c(controls)
+    : m_window(window), m_model(model), m_store(store), m_settings(settings), m_colors(colors), m_c(controls),
+      m_overviewFrom(kOverviewFromLines)
 {
     QCustomPlot *plot = m_c.chSplw;
     m_kit = new ChartKit(plot);
@@ -163,6 +176,7 @@ ComparisonPage::ComparisonPage(WindowServices &window, const DataModel &model, s
     m_kit->enableZoomAndPan();
     m_kit->enableZoomResetOnRelease();
     m_kit->setMaxZoomSpan(kMaxZoomSeconds);
+    connect(plot->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, &ComparisonPage::followZoom);
 }
 
 ComparisonPage::~ComparisonPage() = default;
@@ -191,6 +205,7 @@ void ComparisonPage::refresh()
 
     // What the drawing sets before it reads any sample: an unreadable power
     // threshold ends it with the chart emptied and its axes set.
+    forgetOverview();
     m_kit->clearData();
     QCustomPlot *plot = ui.chSplw;
     const QColor left = leftColour(m_colors);
@@ -205,6 +220,16 @@ void ComparisonPage::refresh()
     plot->yAxis->setLabel(CompareAxisTitle(in.left));
     plot->yAxis2->setLabel(CompareAxisTitle(in.right));
     const auto showExtent = qScopeGuard([this] { m_kit->resetZoom(); });
+
+    if (ComparePeriod(in.period) == ComparePeriod::All && m_model.RawData.size() >= m_overviewFrom) {
+        OverviewDrawing drawing;
+        drawing.input = in;
+        const ComparisonResult r = ComputeComparisonOverview(m_model, in, drawing.overview);
+        m_overview = std::move(drawing);
+        showOverview();
+        applyResult(r);
+        return;
+    }
 
     GraphPoints points(*m_leftData, *m_rightData, m_leftData->points(), m_rightData->points(),
                        CompareDrawsTimeOfDay(in.period));
@@ -234,8 +259,70 @@ void ComparisonPage::applyResult(const ComparisonResult &r)
     }
 }
 
+void ComparisonPage::forgetOverview()
+{
+    m_overview.reset();
+}
+
+void ComparisonPage::showOverview()
+{
+    const OverviewDrawing &d = *m_overview;
+    for (int side = 0; side < 2; ++side) {
+        const QList<QPointF> &again = side == 0 ? d.left : d.right;
+        QVector<QCPGraphData> points;
+        bool readAgain = false;
+        for (const ComparisonDay &day : d.overview.days) {
+            if (day.day >= d.firstDay && day.day <= d.lastDay) {
+                if (!readAgain)
+                    for (const QPointF &p : again)
+                        points.append(QCPGraphData(ChartKit::dateTimeKey(p.x()), p.y()));
+                readAgain = true;
+                continue;
+            }
+            for (int i = 0; i < day.count[size_t(side)]; ++i) {
+                const QPointF &p = day.points[size_t(side)][size_t(i)];
+                points.append(QCPGraphData(ChartKit::dateTimeKey(p.x()), p.y()));
+            }
+        }
+        (side == 0 ? m_leftData : m_rightData)->set(points, true);
+    }
+}
+
+void ComparisonPage::followZoom(const QCPRange &)
+{
+    if (!m_overview)
+        return;
+    // The range the chart shows: the kit may have moved the one asked for
+    // back inside the extent before this is called.
+    const QCPRange range = m_c.chSplw->xAxis->range();
+    OverviewDrawing &d = *m_overview;
+    if (range.size() > kMaxZoomSeconds) {
+        // Wider than a zoom: the overview alone.
+        if (d.firstDay <= d.lastDay) {
+            d.firstDay = 0;
+            d.lastDay = -1;
+            d.left.clear();
+            d.right.clear();
+            showOverview();
+        }
+        return;
+    }
+    // The shown days and as many on either side, so that a pan goes on
+    // without reading and the lines leave the chart's edges as drawn.
+    if (d.firstDay <= dayOfKey(range.lower) && dayOfKey(range.upper) <= d.lastDay)
+        return;
+    const suite::BusyCursor busy;
+    d.firstDay = dayOfKey(range.lower - range.size()) - 1;
+    d.lastDay = dayOfKey(range.upper + range.size()) + 1;
+    ComparisonResult r = ComputeComparisonDays(m_model, d.input, d.overview, d.firstDay, d.lastDay);
+    d.left = std::move(r.left);
+    d.right = std::move(r.right);
+    showOverview();
+}
+
 void ComparisonPage::clear()
 {
+    forgetOverview();
     m_kit->clearData();
     m_c.chSplw->replot();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "comparison.h"
+#include "comparisonoverview.h"
 
 #include <QObject>
 #include <QSharedPointer>
 
+#include <optional>
+
 class ColorPalette;
 class PlantSettings;
 class QCPGraph;
+class QCPRange;
 class QComboBox;
 class QCustomPlot;
 class RadioGroup;
@@ -23,9 +27,11 @@ class ChartKit;
 // The comparison page: any two quantities of the samples against time on
 // chSplw, the left one on the left axis for the period in cbxTagrot, the
 // right one on the right axis for the period in cbxTagblau, over two days, a
-// month, a year or all samples. It keeps no data of its own: every drawing
-// reads the samples anew, and the chart keeps what was drawn until the next
-// drawing.
+// month, a year or all samples. Every drawing reads the samples anew, and
+// the chart keeps what was drawn until the next drawing. A drawing of all of
+// many samples keeps only their overview (each day's first, lowest, highest
+// and last point), which is what the chart's pixels show of decades; zoomed
+// in on a few days, the chart gets their points read again from the samples.
 class ComparisonPage : public QObject {
     Q_OBJECT
 public:
@@ -63,6 +69,10 @@ public:
 
     lumora::ChartKit *chart() const { return m_kit; }
 
+    // Drawings of all samples from this many sample lines on keep only the
+    // overview of their points.
+    void setOverviewFrom(qsizetype lines) { m_overviewFrom = lines; }
+
     // The day page moved to another day: while two days are compared, both
     // follow it.
     void followDay(const QString &day);
@@ -75,6 +85,13 @@ public:
 private:
     lumora::ComparisonInput gatherInput() const;
     void applyResult(const lumora::ComparisonResult &r);
+    void forgetOverview();
+    // The overview, with the points of the days read again where it holds
+    // them, into the lines.
+    void showOverview();
+    // Shown keys of the chart: zoomed in on a few days, their points are
+    // read again.
+    void followZoom(const QCPRange &range);
 
     class GraphData;
 
@@ -90,4 +107,17 @@ private:
     // The lines' points, filled in place by every drawing.
     QSharedPointer<GraphData> m_leftData;
     QSharedPointer<GraphData> m_rightData;
+
+    // The drawing of all samples shown from its overview.
+    struct OverviewDrawing {
+        lumora::ComparisonInput input;
+        lumora::ComparisonOverview overview;
+        // Days whose points were read again, and those points.
+        qint64 firstDay = 0;
+        qint64 lastDay = -1;
+        QList<QPointF> left;
+        QList<QPointF> right;
+    };
+    std::optional<OverviewDrawing> m_overview;
+    qsizetype m_overviewFrom;
 };

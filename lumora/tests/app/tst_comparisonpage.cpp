@@ -280,6 +280,73 @@ private Q_SLOTS:
         QVERIFY(!kit->isZoomed());
     }
 
+    // A drawing of all of many samples keeps each day's first, lowest,
+    // highest and last point: the extent of the whole drawing with far fewer
+    // points. Zoomed in on a few days, the chart holds their points as the
+    // whole drawing has them; back at the extent, the overview again.
+    void manySamplesKeepAnOverviewAndAZoomReadsTheDaysAgain()
+    {
+        WindowFixture f;
+        f.show();
+        loadTwoYears(f);
+        TForm1 &w = f.window();
+        Ui::TForm1 &ui = f.ui();
+        ui.pcMain->setCurrentIndex(4);
+        ui.RadioGroup4->setItemIndex(int(CompareQuantity::P_AC));
+        ui.RadioGroup5->setItemIndex(int(CompareQuantity::T_WR));
+        ui.RadioGroup3->setItemIndex(3);
+        ChartKit *kit = w.comparisonPage->chart();
+        w.btnStartenClick();
+        const QList<double> wholeKeys[2] = {keys(leftLine(f)), keys(rightLine(f))};
+        const QList<double> wholeValues[2] = {values(leftLine(f)), values(rightLine(f))};
+        const QCPRange extent = kit->fullKeyRange();
+        const QCPRange valueExtent = kit->fullValueRange();
+        const QCPRange rightExtent = ui.chSplw->yAxis2->range();
+        const QString status = w.statusText(2);
+        QVERIFY(wholeKeys[0].size() > 20000);
+
+        w.comparisonPage->setOverviewFrom(1000);
+        w.btnStartenClick();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
+        const int overviewPoints = leftLine(f)->dataCount();
+        QVERIFY(overviewPoints <= 4 * 731);
+        QVERIFY(overviewPoints * 5 < wholeKeys[0].size());
+        QCOMPARE(kit->fullKeyRange(), extent);
+        QCOMPARE(kit->fullValueRange(), valueExtent);
+        QCOMPARE(ui.chSplw->yAxis2->range(), rightExtent);
+        QCOMPARE(w.statusText(2), status);
+
+        // Ten days in the middle, then a pan to ten days half a year on.
+        const double day = 86400;
+        for (double from : {wholeKeys[0][wholeKeys[0].size() / 2], wholeKeys[0][wholeKeys[0].size() / 2] + 180 * day}) {
+            ui.chSplw->xAxis->setRange(from, from + 10 * day);
+            QVERIFY(kit->isZoomed());
+            const QCPGraph *lines[2] = {leftLine(f), rightLine(f)};
+            for (int side = 0; side < 2; ++side) {
+                // Every point of the shown days and of ten days either side.
+                QList<double> shownKeys, shownValues, expectedKeys, expectedValues;
+                const QList<double> k = keys(lines[side]);
+                const QList<double> v = values(lines[side]);
+                for (qsizetype i = 0; i < k.size(); ++i)
+                    if (k[i] >= from - 10 * day && k[i] <= from + 20 * day) {
+                        shownKeys << k[i];
+                        shownValues << v[i];
+                    }
+                for (qsizetype i = 0; i < wholeKeys[side].size(); ++i)
+                    if (wholeKeys[side][i] >= from - 10 * day && wholeKeys[side][i] <= from + 20 * day) {
+                        expectedKeys << wholeKeys[side][i];
+                        expectedValues << wholeValues[side][i];
+                    }
+                QVERIFY(expectedKeys.size() > 200);
+                QCOMPARE(shownKeys, expectedKeys);
+                QCOMPARE(shownValues, expectedValues);
+            }
+        }
+        kit->resetZoom();
+        QVERIFY(!kit->isZoomed());
+        QCOMPARE(leftLine(f)->dataCount(), overviewPoints);
+    }
+
     // Pictures for a person to look at (LUMORA_SHOTS).
     void screenshots()
     {
