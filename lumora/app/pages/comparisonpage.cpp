@@ -28,13 +28,11 @@ constexpr double kMaxZoomSeconds = 20 * 86400.0;
 // A drawing of all samples of about five years and more (at one sample in
 // five minutes) keeps only its overview.
 constexpr qsizetype kOverviewFromLines = qsizetype(1) << 18;
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kUnixEpochDays = 25569.0; // 1970-01-01 as a date-time
 
-// The day of a chart key of a date-time (seconds since 1970).
+// The day of a chart key of a date-time.
 qint64 dayOfKey(double key)
 {
-    return qint64(std::floor(key / kSecondsPerDay + kUnixEpochDays));
+    return qint64(std::floor(ChartKit::keyDateTime(key)));
 }
 
 QColor leftColour(const ColorPalette &colors)

@@ -407,7 +407,7 @@ protected:
 
     QString getTickLabel(double tick, const QLocale &, QChar, int) override
     {
-        const suite::DateTime value = tick / kSecondsPerDay + kUnixEpochDays;
+        const suite::DateTime value = ChartKit::keyDateTime(tick);
         const double stepDays = m_step / kSecondsPerDay;
         if (stepDays >= 360)
             return suite::formatDateTime(u"yyyy", value);
@@ -440,6 +440,11 @@ void ChartKit::setNumberAxis(QCPAxis *axis)
 double ChartKit::timeOfDayKey(double dayFraction)
 {
     return dayFraction * kSecondsPerDay;
+}
+
+suite::DateTime ChartKit::keyDateTime(double key)
+{
+    return key / kSecondsPerDay + kUnixEpochDays;
 }
 
 double ChartKit::dateTimeKey(suite::DateTime value)

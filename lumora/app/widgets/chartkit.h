@@ -147,6 +147,8 @@ public:
     // summer time shift is applied in either direction.
     static double timeOfDayKey(double dayFraction);
     static double dateTimeKey(suite::DateTime value);
+    // The date-time of a key (the other way round, up to the rounding).
+    static suite::DateTime keyDateTime(double key);
 
     // --- extent and zoom --------------------------------------------------
     // The full extent: all visible series that hold data and the active constant lines,
