@@ -8,8 +8,11 @@
 //   cut into parts (2 to 4 parts of a few lines or bytes, taken from the
 //   input), reported lines and messages included;
 // - the evaluation and the views report bad lines and go on, they never
-//   crash.
+//   crash;
+// - the comparison's overview of every sample, its days read again, gives
+//   the drawing's points.
 
+#include "comparisonoverview.h"
 #include "digest.h"
 #include "errors.h"
 #include "fuzzsupport.h"
@@ -18,6 +21,8 @@
 #include "textfile.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +101,35 @@ void showEveryView(lumora::DataModel &model, const lumora::EvaluationResult &eva
             show(digest, [&] { return lumora::ComputeComparisonChart(model, compare); });
         }
     }
+    // The overview of every sample, read three lines at a time: the same on
+    // one part as in parts, and its days read again are the drawing's points
+    // in the order it shows them.
+    compare.period = int(lumora::ComparePeriod::All);
+    compare.left = int(lumora::CompareQuantity::P_AC);
+    compare.right = int(lumora::CompareQuantity::E_DAY);
+    show(digest, [&] {
+        lumora::ComparisonOverview overview;
+        lumora::ComparisonResult r = lumora::ComputeComparisonOverview(model, compare, overview, 3);
+        if (!overview.days.empty()) {
+            const lumora::ComparisonResult whole = lumora::ComputeComparisonChart(model, compare);
+            const lumora::ComparisonResult again = lumora::ComputeComparisonDays(
+                model, compare, overview, overview.days.front().day, overview.days.back().day);
+            const auto byX = [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); };
+            QList<QPointF> left = whole.left, right = whole.right;
+            std::stable_sort(left.begin(), left.end(), byX);
+            std::stable_sort(right.begin(), right.end(), byX);
+            fuzz::require(again.left == left && again.right == right,
+                          "the days of the comparison's overview read again are not the drawing's points");
+        }
+        for (const lumora::ComparisonDay &day : overview.days)
+            for (int i = 0; i < 4; ++i) {
+                if (i < day.count[0])
+                    r.left.append(day.points[0][size_t(i)]);
+                if (i < day.count[1])
+                    r.right.append(day.points[1][size_t(i)]);
+            }
+        return r;
+    });
 }
 
 // The evaluation and every view, as lines.
