@@ -222,6 +222,7 @@ void ComparisonPage::refresh()
     if (ComparePeriod(in.period) == ComparePeriod::All && m_model.RawData.size() >= m_overviewFrom) {
         OverviewDrawing drawing;
         drawing.input = in;
+        drawing.samples = m_model.RawData.stamp();
         const ComparisonResult r = ComputeComparisonOverview(m_model, in, drawing.overview);
         m_overview = std::move(drawing);
         showOverview();
@@ -308,6 +309,9 @@ void ComparisonPage::followZoom(const QCPRange &)
     // The shown days and as many on either side, so that a pan goes on
     // without reading and the lines leave the chart's edges as drawn.
     if (d.firstDay <= dayOfKey(range.lower) && dayOfKey(range.upper) <= d.lastDay)
+        return;
+    const SampleList::Stamp now = m_model.RawData.stamp();
+    if (now.identity != d.samples.identity || now.edits != d.samples.edits)
         return;
     const suite::BusyCursor busy;
     d.firstDay = dayOfKey(range.lower - range.size()) - 1;

@@ -108,10 +108,13 @@ private:
     QSharedPointer<GraphData> m_leftData;
     QSharedPointer<GraphData> m_rightData;
 
-    // The drawing of all samples shown from its overview.
+    // The drawing of all samples shown from its overview. Its days are read
+    // again only while the samples are those it was drawn from (or more
+    // appended to them); after another reading a zoom shows the overview.
     struct OverviewDrawing {
         lumora::ComparisonInput input;
         lumora::ComparisonOverview overview;
+        lumora::SampleList::Stamp samples;
         // Days whose points were read again, and those points.
         qint64 firstDay = 0;
         qint64 lastDay = -1;

@@ -345,6 +345,14 @@ private Q_SLOTS:
         kit->resetZoom();
         QVERIFY(!kit->isZoomed());
         QCOMPARE(leftLine(f)->dataCount(), overviewPoints);
+
+        // After another reading the chart keeps what was drawn: zoomed in, it
+        // shows the overview, never lines of the new samples.
+        w.Model.RawData = w.Model.RawData.mid(0, 100);
+        const double from = wholeKeys[0][wholeKeys[0].size() / 2];
+        ui.chSplw->xAxis->setRange(from, from + 10 * day);
+        QVERIFY(kit->isZoomed());
+        QCOMPARE(leftLine(f)->dataCount(), overviewPoints);
     }
 
     // Pictures for a person to look at (LUMORA_SHOTS).
