@@ -314,9 +314,12 @@ void ComparisonPage::followZoom(const QCPRange &)
     if (now.identity != d.samples.identity || now.edits != d.samples.edits)
         return;
     const suite::BusyCursor busy;
-    d.firstDay = dayOfKey(range.lower - range.size()) - 1;
-    d.lastDay = dayOfKey(range.upper + range.size()) + 1;
-    ComparisonResult r = ComputeComparisonDays(m_model, d.input, d.overview, d.firstDay, d.lastDay);
+    const qint64 firstDay = dayOfKey(range.lower - range.size()) - 1;
+    const qint64 lastDay = dayOfKey(range.upper + range.size()) + 1;
+    // The days read are taken only once all of them are read.
+    ComparisonResult r = ComputeComparisonDays(m_model, d.input, d.overview, firstDay, lastDay);
+    d.firstDay = firstDay;
+    d.lastDay = lastDay;
     d.left = std::move(r.left);
     d.right = std::move(r.right);
     showOverview();
