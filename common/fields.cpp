@@ -2,6 +2,8 @@
 
 #include "errors.h"
 
+#include <type_traits>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -72,75 +74,130 @@ bool FieldSplitter::markDelimiters(QStringView line, bool loose)
     return quoted;
 }
 
+namespace {
+
 // Almost every line the programs split holds no quote, and under the loose
 // rule no blank but, in the data lines of a day file, single blanks between
 // two characters of a field (date and time): every separator and every such
 // blank then ends a field, and the rules below give the fields of a plain
 // cut. Cuts such a line, as far as the fields asked for reach (what follows
 // them cannot change them), and returns true; returns false, with no field
-// kept, for any other line.
-bool FieldSplitter::splitPlain(QStringView line, qsizetype maxFields, bool loose)
+// kept, for any other line. Char is char16_t for a decoded line and char for
+// one kept as bytes (Latin-1); Field is the view of a field.
+template <class Char, class Field>
+bool cutPlain(const Char *p, qsizetype n, Char separatorChar, Char quoteChar, bool loose, qsizetype maxFields,
+              std::vector<Field> &fields)
 {
-    const qsizetype n = line.size();
-    const char16_t *p = line.utf16();
-    const char16_t separator = m_separator.unicode();
-    const char16_t quote = m_quote.unicode();
+    using Unit = std::make_unsigned_t<Char>;
+    const auto unit = [](Char c) { return Unit(c); };
+    const Unit separator = unit(separatorChar);
+    const Unit quote = unit(quoteChar);
     qsizetype start = 0;
     // Cuts the field that ends at end; true once the fields asked for are cut.
     const auto cut = [&](qsizetype end) {
-        m_fields.emplace_back(p + start, end - start);
+        fields.emplace_back(p + start, end - start);
         start = end + 1;
-        return count() >= maxFields;
+        return qsizetype(fields.size()) >= maxFields;
     };
     // A blank ends a field as a separator does only when it stands alone:
     // neither at an end of the line nor beside another blank or separator.
     const auto standsAlone = [&](qsizetype k) {
-        return k > 0 && k + 1 < n && p[k - 1] > u' ' && p[k - 1] != separator && p[k + 1] > u' '
-               && p[k + 1] != separator;
+        return k > 0 && k + 1 < n && unit(p[k - 1]) > u' ' && unit(p[k - 1]) != separator && unit(p[k + 1]) > u' '
+               && unit(p[k + 1]) != separator;
     };
     qsizetype k = 0;
 #if defined(__SSE2__)
-    const __m128i sep = _mm_set1_epi16(short(separator));
-    const __m128i quo = _mm_set1_epi16(short(quote));
-    const __m128i blank = _mm_set1_epi16(short(u' '));
-    const __m128i zero = _mm_setzero_si128();
-    for (; k + 8 <= n; k += 8) {
+    // Sixteen bytes at a time: eight UTF-16 characters with two mask bits
+    // each (the lower one counts), or sixteen bytes with one.
+    constexpr qsizetype kStep = 16 / qsizetype(sizeof(Char));
+    constexpr int kBits = int(sizeof(Char));
+    const auto equal = [](__m128i a, __m128i b) {
+        if constexpr (sizeof(Char) == 1)
+            return _mm_cmpeq_epi8(a, b);
+        else
+            return _mm_cmpeq_epi16(a, b);
+    };
+    // unsigned c - ' ' saturates to 0 exactly for c <= ' '
+    const auto blankMask = [](__m128i a) {
+        if constexpr (sizeof(Char) == 1)
+            return _mm_cmpeq_epi8(_mm_subs_epu8(a, _mm_set1_epi8(' ')), _mm_setzero_si128());
+        else
+            return _mm_cmpeq_epi16(_mm_subs_epu16(a, _mm_set1_epi16(short(u' '))), _mm_setzero_si128());
+    };
+    const auto splat = [](Unit c) {
+        if constexpr (sizeof(Char) == 1)
+            return _mm_set1_epi8(char(c));
+        else
+            return _mm_set1_epi16(short(c));
+    };
+    const __m128i sep = splat(separator);
+    const __m128i quo = splat(quote);
+    for (; k + kStep <= n; k += kStep) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, quo)) != 0) {
-            m_fields.clear();
+        if (_mm_movemask_epi8(equal(a, quo)) != 0) {
+            fields.clear();
             return false;
         }
-        // Two mask bits per character, the lower one first.
-        unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(a, sep)));
-        if (loose) { // unsigned c - ' ' saturates to 0 exactly for c <= ' '
-            unsigned blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(a, blank), zero)));
+        unsigned ends = unsigned(_mm_movemask_epi8(equal(a, sep)));
+        if (loose) {
+            unsigned blanks = unsigned(_mm_movemask_epi8(blankMask(a)));
             ends |= blanks;
             for (; blanks != 0; blanks &= blanks - 1) {
-                if (!standsAlone(k + __builtin_ctz(blanks) / 2)) {
-                    m_fields.clear();
+                if (!standsAlone(k + __builtin_ctz(blanks) / kBits)) {
+                    fields.clear();
                     return false;
                 }
-                blanks &= blanks - 1;
+                if constexpr (kBits == 2)
+                    blanks &= blanks - 1;
             }
         }
         for (; ends != 0; ends &= ends - 1) {
-            if (cut(k + __builtin_ctz(ends) / 2))
+            if (cut(k + __builtin_ctz(ends) / kBits))
                 return true;
-            ends &= ends - 1;
+            if constexpr (kBits == 2)
+                ends &= ends - 1;
         }
     }
 #endif
     for (; k < n; ++k) {
-        const char16_t c = p[k];
+        const Unit c = unit(p[k]);
         if (c == quote || (loose && c <= u' ' && !standsAlone(k))) {
-            m_fields.clear();
+            fields.clear();
             return false;
         }
         if ((c == separator || (loose && c <= u' ')) && cut(k))
             return true;
     }
-    m_fields.emplace_back(p + start, n - start);
+    fields.emplace_back(p + start, n - start);
     return true;
+}
+
+} // namespace
+
+bool FieldSplitter::splitPlain(QStringView line, qsizetype maxFields, bool loose)
+{
+    return cutPlain(line.utf16(), line.size(), m_separator.unicode(), m_quote.unicode(), loose, maxFields, m_fields);
+}
+
+Latin1FieldCutter::Latin1FieldCutter(char separator, SplitRule rule, char quote)
+    : m_separator(separator), m_rule(rule), m_quote(quote)
+{
+    m_fields.reserve(48);
+}
+
+qsizetype Latin1FieldCutter::cut(QLatin1StringView line, qsizetype maxFields)
+{
+    m_fields.clear();
+    if (line.isEmpty() || maxFields <= 0)
+        return 0;
+    if (!cutPlain(line.data(), line.size(), m_separator, m_quote, m_rule == SplitRule::Loose, maxFields, m_fields))
+        return -1;
+    return count();
+}
+
+void Latin1FieldCutter::throwPastTheEnd(qsizetype i)
+{
+    throw FieldError(missingFieldMessage(i));
 }
 
 // Loose splitting treats a blank like a separator as long as it stands alone:

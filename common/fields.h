@@ -70,6 +70,41 @@ private:
     std::vector<quint64> m_blanks;     // bit per blank (loose rule)
 };
 
+// The fields of a line kept as bytes, one a character (Latin-1), as
+// FieldSplitter gives them for the line in UTF-16, for the usual line that
+// is a plain cut: no quote and, under the loose rule, every blank standing
+// alone between two other characters (the blank between date and time in
+// the data lines of a day file). Fields are views into the line. A reader
+// that keeps a file's text as bytes cuts its lines here and hands any other
+// line, in UTF-16, to a FieldSplitter.
+class Latin1FieldCutter {
+public:
+    explicit Latin1FieldCutter(char separator = ';', SplitRule rule = SplitRule::Loose, char quote = '"');
+
+    // Cuts the first maxFields fields, as FieldSplitter::split(line,
+    // maxFields) does, and returns their number; returns -1, with no field
+    // kept, for a line that is no plain cut.
+    qsizetype cut(QLatin1StringView line, qsizetype maxFields);
+
+    qsizetype count() const { return qsizetype(m_fields.size()); }
+    // Throws FieldError when the line has no field i.
+    QLatin1StringView field(qsizetype i) const
+    {
+        if (i < 0 || i >= count())
+            throwPastTheEnd(i);
+        return m_fields[size_t(i)];
+    }
+    QLatin1StringView operator[](qsizetype i) const { return field(i); }
+
+private:
+    [[noreturn]] static void throwPastTheEnd(qsizetype i);
+
+    char m_separator;
+    SplitRule m_rule;
+    char m_quote;
+    std::vector<QLatin1StringView> m_fields;
+};
+
 // The message of the FieldError for field i of a line that lacks it.
 QString missingFieldMessage(qsizetype i);
 

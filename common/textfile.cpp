@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace suite {
 
@@ -32,21 +34,30 @@ void forEachLine(const Text &text, qsizetype size, Out &out, Make make)
 
 } // namespace
 
-qsizetype LineReader::find(char16_t c) const
+template <class View>
+qsizetype BasicLineReader<View>::find(char c) const
 {
-    const qsizetype at = m_text.indexOf(QChar(c), m_pos);
+    qsizetype at = -1;
+    if constexpr (std::is_same_v<View, QLatin1StringView>) {
+        const char *from = m_text.data() + m_pos;
+        const void *found = std::memchr(from, c, size_t(m_text.size() - m_pos));
+        at = found ? m_pos + (static_cast<const char *>(found) - from) : -1;
+    } else {
+        at = m_text.indexOf(QLatin1Char(c), m_pos);
+    }
     return at < 0 ? m_text.size() : at;
 }
 
-bool LineReader::next(QStringView &line)
+template <class View>
+bool BasicLineReader<View>::next(View &line)
 {
     const qsizetype n = m_text.size();
     if (m_pos >= n)
         return false;
     if (m_nextLF < m_pos)
-        m_nextLF = find(u'\n');
+        m_nextLF = find('\n');
     if (m_nextCR < m_pos)
-        m_nextCR = find(u'\r');
+        m_nextCR = find('\r');
     const qsizetype end = std::min(m_nextLF, m_nextCR);
     line = m_text.sliced(m_pos, end - m_pos);
     m_pos = end + 1;
@@ -56,14 +67,32 @@ bool LineReader::next(QStringView &line)
     return true;
 }
 
-qsizetype countLines(QStringView text, qsizetype limit)
+template class BasicLineReader<QStringView>;
+template class BasicLineReader<QLatin1StringView>;
+
+namespace {
+
+template <class View>
+qsizetype countLinesOf(View text, qsizetype limit)
 {
-    LineReader reader(text);
-    QStringView line;
+    BasicLineReader<View> reader(text);
+    View line;
     qsizetype n = 0;
     while (n < limit && reader.next(line))
         ++n;
     return n;
+}
+
+} // namespace
+
+qsizetype countLines(QStringView text, qsizetype limit)
+{
+    return countLinesOf(text, limit);
+}
+
+qsizetype countLines(QLatin1StringView text, qsizetype limit)
+{
+    return countLinesOf(text, limit);
 }
 
 QStringList splitLines(QStringView text)

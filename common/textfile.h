@@ -17,19 +17,21 @@ namespace suite {
 // The lines of a text one after the other, as views into it, split at CRLF,
 // LF or CR. Nothing is kept per line, so a text of millions of line ends
 // costs no more memory than the text itself. A copy walks on from where the
-// original stands, without moving it (a look ahead).
-class LineReader {
+// original stands, without moving it (a look ahead). The text is decoded
+// (QStringView) or kept as bytes, one a character (QLatin1StringView).
+template <class View>
+class BasicLineReader {
 public:
-    explicit LineReader(QStringView text) : m_text(text) {}
+    explicit BasicLineReader(View text) : m_text(text) {}
     // The next line; false after the last one.
-    bool next(QStringView &line);
+    bool next(View &line);
     // Number, from 1, of the line next() gave last.
     qsizetype lineNumber() const { return m_number; }
 
 private:
-    qsizetype find(char16_t c) const;
+    qsizetype find(char c) const;
 
-    QStringView m_text;
+    View m_text;
     qsizetype m_pos = 0;
     qsizetype m_number = 0;
     // Where the next LF and CR stand (the text's size when there is none);
@@ -38,9 +40,14 @@ private:
     qsizetype m_nextLF = -1;
     qsizetype m_nextCR = -1;
 };
+using LineReader = BasicLineReader<QStringView>;
+using Latin1LineReader = BasicLineReader<QLatin1StringView>;
+extern template class BasicLineReader<QStringView>;
+extern template class BasicLineReader<QLatin1StringView>;
 
 // The number of lines of a text, counting no further than limit.
 qsizetype countLines(QStringView text, qsizetype limit);
+qsizetype countLines(QLatin1StringView text, qsizetype limit);
 
 // Splits text into lines at CRLF, LF or CR.
 QStringList splitLines(QStringView text);

@@ -14,10 +14,39 @@ struct SplitCase {
     std::vector<const char *> fields;
 };
 
+QStringList cutFields(const suite::Latin1FieldCutter &cutter)
+{
+    QStringList fields;
+    for (qsizetype i = 0; i < cutter.count(); ++i)
+        fields << QString(cutter[i]);
+    return fields;
+}
+
+// The line kept as bytes is cut as the splitter splits it, whatever the
+// limit, or handed back; returns whether it was cut.
+bool expectCutAsSplit(SplitRule rule, QChar sep, const QString &line)
+{
+    FieldSplitter splitter(sep, rule);
+    suite::Latin1FieldCutter cutter(char(sep.unicode()), rule);
+    const QByteArray bytes = line.toLatin1();
+    bool cut = true;
+    for (qsizetype k = 0; k <= splitter.split(line) + 1; ++k) {
+        const qsizetype n = cutter.cut(QLatin1StringView(bytes), k);
+        cut = cut && n >= 0;
+        if (n >= 0) {
+            EXPECT_EQ(n, splitter.split(line, k)) << "limit " << k << ", line: [" << line.toStdString() << "]";
+            EXPECT_EQ(cutFields(cutter), splitter.toStringList())
+                << "limit " << k << ", line: [" << line.toStdString() << "]";
+        }
+    }
+    return cut;
+}
+
 void checkTable(SplitRule rule, QChar sep, const std::vector<SplitCase> &cases)
 {
     FieldSplitter splitter(sep, rule);
     for (const SplitCase &c : cases) {
+        expectCutAsSplit(rule, sep, QString::fromUtf8(c.line));
         const QString line = QString::fromUtf8(c.line);
         QStringList expected;
         for (const char *f : c.fields)
@@ -105,6 +134,32 @@ TEST(FieldSplitting, OtherSeparatorsAndQuotes)
                });
 }
 
+TEST(FieldSplitting, BytesOfAPlainLineAreCutOthersHandedBack)
+{
+    struct Case {
+        const char *line;
+        bool cut;
+    };
+    const Case loose[] = {
+        {"a;b;;c;", true},
+        {"2012-05-17 10:00:00;5", true},
+        {"2012-05-17\t10:00:00;5", true},
+        {"a  b", false},
+        {" a", false},
+        {"a ;b", false},
+        {"\"x\";y", false},
+        {"x;y;\"z", false},
+        {"", true},
+    };
+    for (const Case &c : loose)
+        EXPECT_EQ(expectCutAsSplit(SplitRule::Loose, u';', QString::fromLatin1(c.line)), c.cut) << c.line;
+    EXPECT_TRUE(expectCutAsSplit(SplitRule::Strict, u';', QStringLiteral(" a  b ;c\xb0")));
+    EXPECT_FALSE(expectCutAsSplit(SplitRule::Strict, u';', QStringLiteral("a;\"b;c\"")));
+    suite::Latin1FieldCutter cutter;
+    EXPECT_EQ(cutter.cut(QLatin1StringView("a;b"), 5), 2);
+    EXPECT_THROW(cutter.field(2), suite::FieldError);
+}
+
 TEST(FieldSplitting, FieldPastTheEndIsAnError)
 {
     FieldSplitter splitter(u';', SplitRule::Strict);
@@ -141,6 +196,7 @@ TEST(FieldSplitting, LongLinesAcrossBlockBoundaries)
         EXPECT_EQ(splitter.toStringList(), fields) << (rule == SplitRule::Loose ? "loose" : "strict");
         EXPECT_EQ(splitter.split(strictLine, 45), 45);
         EXPECT_EQ(splitter.toStringList(), fields.first(45)) << (rule == SplitRule::Loose ? "loose" : "strict");
+        EXPECT_TRUE(expectCutAsSplit(rule, u';', strictLine));
     }
 
     FieldSplitter loose(u';', SplitRule::Loose);
@@ -154,6 +210,7 @@ TEST(FieldSplitting, LongLinesAcrossBlockBoundaries)
     expected.insert(f + 1, QString(14, u't'));
     loose.split(line);
     EXPECT_EQ(loose.toStringList(), expected);
+    EXPECT_TRUE(expectCutAsSplit(SplitRule::Loose, u';', line));
     // Blanks beside a separator, doubled blanks and quotes far into the line.
     QString messy = strictLine;
     messy.replace(QStringLiteral(";mmmmmmmmmmmm;"), QStringLiteral("; \"m;m\"  mm ;"));
@@ -163,4 +220,5 @@ TEST(FieldSplitting, LongLinesAcrossBlockBoundaries)
     expected.insert(m + 1, QStringLiteral("mm"));
     loose.split(messy);
     EXPECT_EQ(loose.toStringList(), expected);
+    expectCutAsSplit(SplitRule::Loose, u';', messy);
 }

@@ -40,6 +40,28 @@ TEST(TextFile, LineReaderNumbersLinesAndLooksAheadWithACopy)
     EXPECT_EQ(countLines(QString(1000000, u'\r'), 100000000), 1000000);
 }
 
+TEST(TextFile, LinesOfBytesAsOfTheDecodedText)
+{
+    for (const char *text : {"a\r\nb\rc\n\nd", "a\n", "\r\r\n\n", "", "x\ry\r", "one line"}) {
+        const QLatin1StringView bytes(text);
+        const QString decoded(bytes);
+        LineReader lines(decoded);
+        Latin1LineReader byteLines(bytes);
+        QStringView line;
+        QLatin1StringView byteLine;
+        bool more = true;
+        while (more) {
+            more = lines.next(line);
+            EXPECT_EQ(byteLines.next(byteLine), more) << text;
+            if (more)
+                EXPECT_EQ(byteLine, line) << text;
+            EXPECT_EQ(byteLines.lineNumber(), lines.lineNumber()) << text;
+        }
+        EXPECT_EQ(countLines(bytes, 100), countLines(decoded, 100)) << text;
+        EXPECT_EQ(countLines(bytes, 2), countLines(decoded, 2)) << text;
+    }
+}
+
 TEST(TextFile, DecodesUtf8AndFallsBackToLatin1)
 {
     EXPECT_EQ(decodeText("T \xc2\xb0"
