@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace lumora {
@@ -144,6 +145,12 @@ struct DayRun {
     std::vector<qint64> days;
     std::vector<SideMarks> marks;
 
+    void clear()
+    {
+        days.clear();
+        marks.clear();
+    }
+
     void fold(const QPointF *points, qsizetype from, qsizetype to, qint64 orderBase)
     {
         for (qsizetype i = from; i < to; ++i) {
@@ -160,6 +167,17 @@ struct DayRun {
 
 } // namespace
 
+struct ComparisonOverviewMemory::Parts {
+    PiecePoints points;
+    std::vector<DayMarks> days;
+    std::unordered_map<qint64, size_t> dayPlace;
+    std::vector<DayRun> runs; // one per thread
+};
+
+ComparisonOverviewMemory::ComparisonOverviewMemory() : m_parts(std::make_unique<Parts>()) {}
+
+ComparisonOverviewMemory::~ComparisonOverviewMemory() = default;
+
 qsizetype ComparisonOverviewPieceLines()
 {
     // Enough lines for every core to take a part of each piece.
@@ -167,7 +185,8 @@ qsizetype ComparisonOverviewPieceLines()
 }
 
 ComparisonResult ComputeComparisonOverview(const DataModel &model, const ComparisonInput &input,
-                                           ComparisonOverview &overview, qsizetype pieceLines)
+                                           ComparisonOverview &overview, qsizetype pieceLines,
+                                           ComparisonOverviewMemory *memory)
 {
     const ComparisonInput in = everySample(input);
     overview.days.clear();
@@ -176,10 +195,16 @@ ComparisonResult ComputeComparisonOverview(const DataModel &model, const Compari
     if (lines == 0)
         return ComputeComparisonChart(model, in);
 
-    std::vector<DayMarks> days;
-    std::unordered_map<qint64, size_t> dayPlace;
+    std::optional<ComparisonOverviewMemory> own;
+    ComparisonOverviewMemory::Parts &work = (memory ? *memory : own.emplace()).parts();
+    std::vector<DayMarks> &days = work.days;
+    std::unordered_map<qint64, size_t> &dayPlace = work.dayPlace;
+    days.clear();
+    dayPlace.clear();
+    PiecePoints &points = work.points;
+    std::vector<DayRun> &runs = work.runs;
+    runs.resize(static_cast<size_t>(suite::coreCount()));
     ComparisonResult whole;
-    PiecePoints points;
     qint64 orderBase = 0;
     for (qsizetype begin = 0; begin < lines; begin += pieceLines) {
         const qsizetype end = std::min(lines, begin + pieceLines);
@@ -192,7 +217,8 @@ ComparisonResult ComputeComparisonOverview(const DataModel &model, const Compari
             // Each thread folds a run of the points into its days; the runs
             // then join in order.
             const qsizetype count = points.count(side);
-            std::vector<DayRun> runs(static_cast<size_t>(suite::coreCount()));
+            for (DayRun &run : runs)
+                run.clear();
             const int runCount = suite::parallelRanges(count, qsizetype(1) << 14, [&](int run, qsizetype from, qsizetype to) {
                 runs[size_t(run)].fold(points.points(side), from, to, orderBase);
             });

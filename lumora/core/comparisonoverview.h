@@ -5,6 +5,7 @@
 #include <QPointF>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace lumora {
@@ -35,13 +36,35 @@ struct ComparisonOverview {
 // piece are all it holds at once.
 qsizetype ComparisonOverviewPieceLines();
 
+// The memory a drawing of the overview works in (the points of a piece, the
+// days met so far), some megabytes for decades. A chart that is drawn again
+// and again keeps it: each drawing then fills the memory of the one before,
+// where memory fresh from the system comes only after the system has cleared
+// every page of it.
+class ComparisonOverviewMemory {
+public:
+    ComparisonOverviewMemory();
+    ~ComparisonOverviewMemory();
+    ComparisonOverviewMemory(const ComparisonOverviewMemory &) = delete;
+    ComparisonOverviewMemory &operator=(const ComparisonOverviewMemory &) = delete;
+
+    struct Parts;
+    Parts &parts() { return *m_parts; }
+
+private:
+    std::unique_ptr<Parts> m_parts;
+};
+
 // The drawing of every sample (ComputeComparisonChart with the period
 // "all"), a piece of lines at a time, keeping only the overview of its
 // points. Titles, status text and errors are those of the whole drawing; an
 // unreadable power threshold throws as it does there.
+// The memory given is used and kept for the next call; without it the
+// call works in memory of its own.
 ComparisonResult ComputeComparisonOverview(const DataModel &model, const ComparisonInput &input,
                                            ComparisonOverview &overview,
-                                           qsizetype pieceLines = ComparisonOverviewPieceLines());
+                                           qsizetype pieceLines = ComparisonOverviewPieceLines(),
+                                           ComparisonOverviewMemory *memory = nullptr);
 
 // The points of the drawing of every sample that fall on the days
 // [firstDay, lastDay], in the order the drawing shows them, read from the

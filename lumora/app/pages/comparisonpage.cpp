@@ -223,7 +223,8 @@ void ComparisonPage::refresh()
         OverviewDrawing drawing;
         drawing.input = in;
         drawing.samples = m_model.RawData.stamp();
-        const ComparisonResult r = ComputeComparisonOverview(m_model, in, drawing.overview);
+        const ComparisonResult r =
+            ComputeComparisonOverview(m_model, in, drawing.overview, ComparisonOverviewPieceLines(), &m_overviewMemory);
         m_overview = std::move(drawing);
         showOverview();
         applyResult(r);

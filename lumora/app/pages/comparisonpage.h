@@ -122,5 +122,7 @@ private:
         QList<QPointF> right;
     };
     std::optional<OverviewDrawing> m_overview;
+    // Kept from drawing to drawing of the overview.
+    lumora::ComparisonOverviewMemory m_overviewMemory;
     qsizetype m_overviewFrom;
 };

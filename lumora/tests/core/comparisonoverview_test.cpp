@@ -113,6 +113,8 @@ TEST(ComparisonOverview, KeepsEachDaysEdgesAndReadsAnySpanAgain)
         {CompareQuantity::P_AC, CompareQuantity::T_WR, true},
         {CompareQuantity::P_DC_minus_P_AC, CompareQuantity::P_AC, false},
     };
+    // One memory for every drawing: each finds what the one before left in it.
+    ComparisonOverviewMemory memory;
     for (const auto &d : drawings) {
         const ComparisonInput in = everySample(d.left, d.right, d.noDst);
         const ComparisonResult whole = ComputeComparisonChart(model, in);
@@ -122,7 +124,7 @@ TEST(ComparisonOverview, KeepsEachDaysEdgesAndReadsAnySpanAgain)
         for (qsizetype piece : {qsizetype(1), qsizetype(7), qsizetype(40), qsizetype(100000)}) {
             SCOPED_TRACE(QStringLiteral("left %1, piece %2").arg(int(d.left)).arg(piece).toStdString());
             ComparisonOverview overview;
-            const ComparisonResult r = ComputeComparisonOverview(model, in, overview, piece);
+            const ComparisonResult r = ComputeComparisonOverview(model, in, overview, piece, &memory);
             EXPECT_EQ(r.statusText, whole.statusText);
             EXPECT_EQ(r.leftTitle, whole.leftTitle);
             EXPECT_EQ(r.errors, whole.errors);
