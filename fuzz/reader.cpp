@@ -4,12 +4,15 @@
 //   the reader ends with an error;
 // - it reads the same on one part as cut into parts (the TLX Pro reader
 //   reads runs of files on all cores), messages and errors included;
+// - the TLX Pro reader reads an ASCII file as its bytes: it reads the same
+//   with every file decoded first;
 // - its samples, saved as the raw state, load back as the same samples.
 
 #include "errors.h"
 #include "fuzzsupport.h"
 #include "rawstate.h"
 #include "readers.h"
+#include "readtlxpro.h"
 
 #include <QDir>
 
@@ -21,7 +24,9 @@ struct Read {
     QString error;
 };
 
-Read read(const QStringList &files, bool noReduction, const fuzz::Split &split)
+constexpr int kTlxPro = 0;
+
+Read read(const QStringList &files, bool noReduction, const fuzz::Split &split, bool decoded = false)
 {
     const fuzz::ScopedSplit cut(split);
     Read r;
@@ -30,7 +35,10 @@ Read read(const QStringList &files, bool noReduction, const fuzz::Split &split)
     lumora::ReaderOptions options;
     options.noReduction = noReduction;
     try {
-        lumora::sampleReaderForType(FUZZ_INVERTER_TYPE)(files, rawData, sink, options);
+        if (decoded)
+            lumora::ReadTLXProFilesInParts(files, rawData, sink, options, 1, lumora::TlxText::Decoded);
+        else
+            lumora::sampleReaderForType(FUZZ_INVERTER_TYPE)(files, rawData, sink, options);
     } catch (const suite::Error &e) {
         r.error = e.message();
     }
@@ -59,6 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                       fuzz::describe(split) + u'\n' + fuzz::firstDifference(one.rawData, parts.rawData));
         fuzz::require(one.reported == parts.reported, "the reader reports otherwise in parts",
                       fuzz::describe(split) + u'\n' + fuzz::firstDifference(one.reported, parts.reported));
+
+        if (FUZZ_INVERTER_TYPE == kTlxPro) {
+            const Read decoded = read(files, noReduction, fuzz::kOnePart, true);
+            fuzz::require(one.error == decoded.error, "the reader ends differently on the decoded text",
+                          QStringLiteral("\"") + one.error + QStringLiteral("\" against \"") + decoded.error + u'"');
+            fuzz::require(one.rawData == decoded.rawData, "the reader reads other samples from the decoded text",
+                          fuzz::firstDifference(one.rawData, decoded.rawData));
+            fuzz::require(one.reported == decoded.reported, "the reader reports otherwise from the decoded text",
+                          fuzz::firstDifference(one.reported, decoded.reported));
+        }
 
         // What the reader read is what the program saves as its raw state.
         const QString state = folder + (noReduction ? QStringLiteral("/kept") : QStringLiteral("/reduced"));

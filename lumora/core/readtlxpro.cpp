@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,11 @@ enum DataField : qsizetype {
 // A data line has more fields than this; shorter lines in the data block are
 // skipped.
 constexpr qsizetype kDataFieldsAbove = 30;
+// A line of the data block is split no further than to R_DC: the fields
+// after it are never read, and the tests on the number of fields (more
+// than kDataFieldsAbove, more than fInsulation) come out the same.
+constexpr qsizetype kDataFieldsRead = fInsulation + 1;
+static_assert(kDataFieldsRead > kDataFieldsAbove + 1 && kDataFieldsRead <= readsupport::kFieldsRead);
 // The definition line, split at ";" only, has more fields than this: the
 // serial, "Inverter Type", the type and a fourth field (the serial again in
 // the files this suite writes, the plant's name in the server's). Types and
@@ -66,18 +72,70 @@ constexpr qsizetype kPowerMaxChars = 8;
 // At night the inverter writes F_AC as a short value such as "0".
 constexpr qsizetype kNightFrequencyMaxChars = 3;
 
+// A file's text is read decoded (QStringView) or, where the file is ASCII,
+// as its bytes (QLatin1StringView), which are then its characters; the
+// routines below read either alike.
+template <class View>
+constexpr bool kBytes = std::is_same_v<View, QLatin1StringView>;
+
+inline char16_t unit(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+inline char16_t unit(QLatin1StringView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text.data()[i]);
+}
+inline const char16_t *chars(QStringView text)
+{
+    return text.utf16();
+}
+inline const char *chars(QLatin1StringView text)
+{
+    return text.data();
+}
+inline QStringView zeroText(QStringView)
+{
+    return u"0";
+}
+inline QLatin1StringView zeroText(QLatin1StringView)
+{
+    return QLatin1StringView("0");
+}
+
+// A field in UTF-16 for the routines that read dates and times: short ones
+// on the stack.
+template <class F>
+auto asUtf16(QStringView text, F &&f)
+{
+    return f(text);
+}
+template <class F>
+auto asUtf16(QLatin1StringView text, F &&f)
+{
+    constexpr qsizetype kShort = 16;
+    if (text.size() > kShort)
+        return f(QStringView(QString(text)));
+    char16_t wide[kShort];
+    for (qsizetype i = 0; i < text.size(); ++i)
+        wide[i] = unit(text, i);
+    return f(QStringView(wide, text.size()));
+}
+
 // E_DAY in Wh: the kWh text with every point removed. Throws ConversionError
 // when the digits are no integer (an empty field among them).
-int dayEnergyWh(QStringView field)
+template <class View>
+int dayEnergyWh(View field)
 {
     char16_t digits[kDayEnergyMaxDigits];
     qsizetype n = 0;
-    for (QChar c : field) {
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t c = unit(field, i);
         if (c == u'.')
             continue;
         if (n == kDayEnergyMaxDigits)
             return 0;
-        digits[n++] = c.unicode();
+        digits[n++] = c;
     }
     return suite::toInt(QStringView(digits, n));
 }
@@ -92,6 +150,7 @@ int dayEnergyWh(QStringView field)
 // no occurrence spans two fields and the replacements come out the same when
 // each field is treated as it is appended; that spares two passes over
 // every line.
+template <class Char>
 class SampleBuilder {
 public:
     // Makes room for a line of up to the given length; the appends below
@@ -103,15 +162,24 @@ public:
         m_out = m_buf.data();
     }
     // The date; it has no ";" before it, so only its points go.
-    void first(QStringView text) { appendWithoutPoints(text); }
-    void field(QStringView text)
+    template <class View>
+    void first(View text)
     {
-        *m_out++ = u';';
-        if (text.size() >= 2 && text[0] == u'0' && text[1] == u'.')
-            text = text.mid(2);
-        char16_t *from = m_out;
-        appendWithoutPoints(text);
-        if (m_out - from >= 3 && from[0] == u'0' && from[1] == u'0' && from[2] == u'0') {
+        appendWithoutPoints(chars(text), text.size());
+    }
+    template <class View>
+    void field(View text)
+    {
+        *m_out++ = Char(';');
+        const Char *p = chars(text);
+        qsizetype n = text.size();
+        if (n >= 2 && p[0] == Char('0') && p[1] == Char('.')) {
+            p += 2;
+            n -= 2;
+        }
+        Char *from = m_out;
+        appendWithoutPoints(p, n);
+        if (m_out - from >= 3 && from[0] == Char('0') && from[1] == Char('0') && from[2] == Char('0')) {
             std::copy(from + 3, m_out, from + 1);
             m_out -= 2;
         }
@@ -119,42 +187,47 @@ public:
     // A number has neither point nor leading zeros, so nothing to replace.
     void field(qint64 value)
     {
-        *m_out++ = u';';
-        char16_t digits[24];
+        *m_out++ = Char(';');
+        Char digits[24];
         int n = 0;
         const bool negative = value < 0;
         quint64 v = negative ? quint64(0) - quint64(value) : quint64(value);
         do {
-            digits[n++] = char16_t(u'0' + v % 10);
+            digits[n++] = Char('0' + v % 10);
             v /= 10;
         } while (v != 0);
         if (negative)
-            *m_out++ = u'-';
+            *m_out++ = Char('-');
         while (n > 0)
             *m_out++ = digits[--n];
     }
 
-    QStringView finish() const { return QStringView(m_buf.data(), qsizetype(m_out - m_buf.data())); }
+    auto finish() const
+    {
+        const auto length = qsizetype(m_out - m_buf.data());
+        if constexpr (sizeof(Char) == 1)
+            return QLatin1StringView(m_buf.data(), length);
+        else
+            return QStringView(m_buf.data(), length);
+    }
 
     // Room a number takes: sign and 19 digits.
     static constexpr qsizetype kNumberLength = 20;
 
 private:
-    void appendWithoutPoints(QStringView text)
+    void appendWithoutPoints(const Char *p, qsizetype n)
     {
         // Fields are a few characters long: a plain loop beats a search call.
-        const char16_t *p = text.utf16();
-        const qsizetype n = text.size();
-        char16_t *out = m_out;
+        Char *out = m_out;
         for (qsizetype r = 0; r < n; ++r) {
             *out = p[r];
-            out += p[r] != u'.';
+            out += p[r] != Char('.');
         }
         m_out = out;
     }
 
-    std::vector<char16_t> m_buf;
-    char16_t *m_out = nullptr;
+    std::vector<Char> m_buf;
+    Char *m_out = nullptr;
 };
 
 // What one file leaves to the next within a call.
@@ -169,8 +242,9 @@ struct CarriedState {
 
 class TlxProReader {
 public:
-    TlxProReader(SampleList &rawData, ReportSink &sink, const ReaderOptions &options)
-        : m_rawData(rawData), m_sink(sink), m_options(options), m_splitter(QLatin1Char(';'), suite::SplitRule::Loose),
+    TlxProReader(SampleList &rawData, ReportSink &sink, const ReaderOptions &options, TlxText text)
+        : m_rawData(rawData), m_sink(sink), m_options(options), m_bytesWhereAscii(text == TlxText::BytesWhereAscii),
+          m_splitter(QLatin1Char(';'), suite::SplitRule::Loose),
           m_definition(QLatin1Char(';'), suite::SplitRule::Strict)
     {
     }
@@ -190,54 +264,42 @@ public:
     {
         m_sink.setStatus(2, path);
         suite::readFileBytes(path, m_bytes);
-        suite::decodeText(m_bytes, m_text);
-        m_longFile = suite::countLines(m_text, kOffsetMinLines + 1) > kOffsetMinLines;
+        // ASCII reads the same as bytes as decoded, at half the memory the
+        // splitting, the searches and the samples walk through.
+        if (m_bytesWhereAscii && QtPrivate::isAscii(QLatin1StringView(m_bytes))) {
+            readText(path, QLatin1StringView(m_bytes));
+        } else {
+            suite::decodeText(m_bytes, m_text);
+            readText(path, QStringView(m_text));
+        }
+    }
+
+private:
+    // What a line leaves the file's reading to do.
+    enum class Next {
+        Line,    // go on with the next line
+        End,     // the data block ended: the file's reading ends
+        Decoded, // a line of bytes that must be read decoded (as UTF-16)
+    };
+
+    template <class View>
+    void readText(const QString &path, View text)
+    {
+        m_longFile = suite::countLines(text, kOffsetMinLines + 1) > kOffsetMinLines;
         const qsizetype samplesBefore = m_rawData.size();
         // Data lines met while no data block is open: not read.
         qsizetype strayDataLines = 0;
-        suite::LineReader lines(m_text);
-        for (QStringView line; lines.next(line);) {
-            // Only marker lines start with "["; the test spares the string
-            // compares on every data line.
-            const bool marker = !line.isEmpty() && line.front() == u'[';
-            if (marker && line == suite::dayfile::kDefEnd) {
-                m_state.inDefinition = false;
-                continue;
-            }
-            if (marker && line == suite::dayfile::kDataEnd) {
-                m_state.inData = false;
-                break;
-            }
-            if (m_state.inDefinition && m_definition.split(line, readsupport::kFieldsRead) > kDefinitionFieldsAbove) {
-                m_sink.setStatus(0, m_definition[kDefinitionType].toString());
-                m_sink.setStatus(1, m_definition[kDefinitionSerial].toString());
-            }
-            if (m_state.inData) {
-                if (m_splitter.split(line, readsupport::kFieldsRead) > kDataFieldsAbove
-                    && m_splitter[fInterval] != u"INTERVAL") {
-                    try {
-                        dataLine(line);
-                    } catch (const suite::Error &e) {
-                        throw suite::ConversionError(
-                            readsupport::lineFormatError(path, lines.lineNumber(), e.message()));
-                    }
+        suite::BasicLineReader<View> lines(text);
+        for (View line; lines.next(line);) {
+            Next next = readLine(line, path, lines.lineNumber(), strayDataLines);
+            if constexpr (kBytes<View>) {
+                if (next == Next::Decoded) {
+                    m_wideLine = QString(line);
+                    next = readLine(QStringView(m_wideLine), path, lines.lineNumber(), strayDataLines);
                 }
-            } else if (!marker && m_splitter.split(line, readsupport::kFieldsRead) > kDataFieldsAbove) {
-                // Some of the server's files lack "[wr]": their column line
-                // follows "[wr_def_end]" directly and opens the data block.
-                // The archive takes the lines after it as that day's data
-                // too, so the reader must not lose them.
-                if (m_splitter[fInterval] == u"INTERVAL")
-                    m_state.inData = true;
-                else
-                    ++strayDataLines;
             }
-            // The markers are tested after the content rules, so a marker is
-            // never taken as content of the block it opens.
-            if (marker && line == suite::dayfile::kDataStart)
-                m_state.inData = true;
-            else if (marker && line == suite::dayfile::kDefStart)
-                m_state.inDefinition = true;
+            if (next == Next::End)
+                break;
         }
         // A day that vanishes from every view must not do so in silence.
         if (strayDataLines > 0 && m_rawData.size() == samplesBefore)
@@ -246,11 +308,81 @@ public:
                                                 "\"[wr]\" or column line before them)"));
     }
 
-private:
-    void dataLine(QStringView line)
+    // The fields of the line split last, of its kind.
+    const suite::FieldSplitter &fields(QStringView) const { return m_splitter; }
+    const suite::Latin1FieldCutter &fields(QLatin1StringView) const { return m_cutter; }
+
+    // A line of bytes is read here only when it is a plain cut outside a
+    // definition block (the usual line); it changes nothing before it
+    // returns Next::Decoded for any other, which is then read decoded.
+    template <class View>
+    Next readLine(View line, const QString &path, qsizetype lineNumber, qsizetype &strayDataLines)
     {
-        const suite::FieldSplitter &f = m_splitter;
-        const QStringView date = f[fDate];
+        qsizetype cut = 0;
+        if constexpr (kBytes<View>) {
+            if (m_state.inDefinition)
+                return Next::Decoded;
+            cut = m_cutter.cut(line, kDataFieldsRead);
+            if (cut < 0)
+                return Next::Decoded;
+        }
+        const auto splitData = [&] {
+            if constexpr (kBytes<View>)
+                return cut;
+            else
+                return m_splitter.split(line, kDataFieldsRead);
+        };
+        const auto &f = fields(line);
+        // Only marker lines start with "["; the test spares the string
+        // compares on every data line.
+        const bool marker = !line.isEmpty() && unit(line, 0) == u'[';
+        if (marker && line == suite::dayfile::kDefEnd) {
+            m_state.inDefinition = false;
+            return Next::Line;
+        }
+        if (marker && line == suite::dayfile::kDataEnd) {
+            m_state.inData = false;
+            return Next::End;
+        }
+        if constexpr (!kBytes<View>) {
+            if (m_state.inDefinition && m_definition.split(line, readsupport::kFieldsRead) > kDefinitionFieldsAbove) {
+                m_sink.setStatus(0, m_definition[kDefinitionType].toString());
+                m_sink.setStatus(1, m_definition[kDefinitionSerial].toString());
+            }
+        }
+        if (m_state.inData) {
+            if (splitData() > kDataFieldsAbove && f[fInterval] != QLatin1StringView("INTERVAL")) {
+                try {
+                    dataLine(line);
+                } catch (const suite::Error &e) {
+                    throw suite::ConversionError(readsupport::lineFormatError(path, lineNumber, e.message()));
+                }
+            }
+        } else if (!marker && splitData() > kDataFieldsAbove) {
+            // Some of the server's files lack "[wr]": their column line
+            // follows "[wr_def_end]" directly and opens the data block.
+            // The archive takes the lines after it as that day's data
+            // too, so the reader must not lose them.
+            if (f[fInterval] == QLatin1StringView("INTERVAL"))
+                m_state.inData = true;
+            else
+                ++strayDataLines;
+        }
+        // The markers are tested after the content rules, so a marker is
+        // never taken as content of the block it opens.
+        if (marker && line == suite::dayfile::kDataStart)
+            m_state.inData = true;
+        else if (marker && line == suite::dayfile::kDefStart)
+            m_state.inDefinition = true;
+        return Next::Line;
+    }
+
+    template <class View>
+    void dataLine(View line)
+    {
+        const auto &f = fields(line);
+        const View date = f[fDate];
+        const View time = f[fTime];
         bool newDay = date != m_state.previousDate;
         bool afterAnotherDay = !m_state.previousDate.isEmpty();
         if (m_assumeDayBefore) {
@@ -261,10 +393,10 @@ private:
         // The date is the sample's day key and the time its place in the
         // day: a day or a time that does not exist is no sample. A date like
         // the one before has passed the test already.
-        if (newDay && !readsupport::isDateKey(date))
-            throw suite::ConversionError(QStringLiteral("\"%1\" is not a date").arg(date));
-        if (!readsupport::isClockTime(f[fTime]))
-            throw suite::ConversionError(QStringLiteral("\"%1\" is not a time").arg(f[fTime]));
+        if (newDay && !asUtf16(date, [](QStringView d) { return readsupport::isDateKey(d); }))
+            throw suite::ConversionError(QStringLiteral("\"%1\" is not a date").arg(date.toString()));
+        if (!asUtf16(time, [](QStringView t) { return readsupport::isClockTime(t); }))
+            throw suite::ConversionError(QStringLiteral("\"%1\" is not a time").arg(time.toString()));
         qint64 energy = dayEnergyWh(f[fDayEnergy]);
 
         // Day start: the inverter may still report yesterday's total in the
@@ -283,53 +415,64 @@ private:
         if (energy >= offset)
             energy -= offset;
 
-        const QStringView power = f[fPowerAC];
+        const View power = f[fPowerAC];
         const bool night = f[fFrequency].size() <= kNightFrequencyMaxChars;
         if (power.size() < kPowerMaxChars && (!night || m_options.noReduction)) {
             // The sample's fields after P_AC and E_DAY, up to R_DC.
             static constexpr qsizetype kCopied[] = {fTemperature, fVoltageDC1, fCurrentDC1, fVoltageDC2, fCurrentDC2,
                                                     fVoltageDC3,  fCurrentDC3, fVoltageAC,  fFrequency,  fInterval};
             // Lines that end before R_DC get an insulation resistance of 0.
-            const QStringView insulation = f.count() > fInsulation ? f[fInsulation] : QStringView(u"0");
-            const QStringView code = f[fErrorCode];
-            qsizetype length =
-                date.size() + 5 + power.size() + SampleBuilder::kNumberLength + insulation.size() + code.size() + 16;
+            const View insulation = f.count() > fInsulation ? f[fInsulation] : zeroText(line);
+            const View code = f[fErrorCode];
+            auto &sample = builder(line);
+            qsizetype length = date.size() + 5 + power.size() + std::decay_t<decltype(sample)>::kNumberLength
+                               + insulation.size() + code.size() + 16;
             for (qsizetype i : kCopied)
                 length += f[i].size();
-            m_sample.start(length);
-            m_sample.first(date);
-            m_sample.field(f[fTime].left(5));
-            m_sample.field(power);
-            m_sample.field(energy);
+            sample.start(length);
+            sample.first(date);
+            sample.field(time.left(5));
+            sample.field(power);
+            sample.field(energy);
             for (qsizetype i : kCopied)
-                m_sample.field(f[i]);
-            m_sample.field(insulation);
-            m_sample.field(code);
-            const QStringView sample = m_sample.finish();
+                sample.field(f[i]);
+            sample.field(insulation);
+            sample.field(code);
+            const auto record = sample.finish();
             // Only inside quotes can a field hold a ";", which would shift
-            // the fields of the sample.
-            if (line.contains(u'"'))
-                readsupport::requireWholeRecord(sample);
-            m_rawData.append(sample);
+            // the fields of the sample; a line of bytes read here holds no
+            // quote.
+            if constexpr (!kBytes<View>) {
+                if (line.contains(u'"'))
+                    readsupport::requireWholeRecord(record);
+            }
+            m_rawData.append(record);
         }
 
-        const QStringView code = f[fErrorCode];
-        if (code != u"0") {
-            const QString message = date.toString() + QLatin1Char(' ') + f[fTime].toString() + QStringLiteral("h - ")
+        const View code = f[fErrorCode];
+        if (code != QLatin1StringView("0")) {
+            const QString message = date.toString() + QLatin1Char(' ') + time.toString() + QStringLiteral("h - ")
                                     + res::rserrorinv + QStringLiteral(": Code ") + code.toString();
             m_sink.setStatus(2, message);
             m_sink.protocol(message);
         }
     }
 
+    SampleBuilder<char16_t> &builder(QStringView) { return m_wideSample; }
+    SampleBuilder<char> &builder(QLatin1StringView) { return m_byteSample; }
+
     SampleList &m_rawData;
     ReportSink &m_sink;
     const ReaderOptions &m_options;
+    const bool m_bytesWhereAscii;
     suite::FieldSplitter m_splitter;
     suite::FieldSplitter m_definition;
-    SampleBuilder m_sample;
+    suite::Latin1FieldCutter m_cutter;
+    SampleBuilder<char16_t> m_wideSample;
+    SampleBuilder<char> m_byteSample;
     QByteArray m_bytes;
     QString m_text;
+    QString m_wideLine;      // a line of bytes read decoded
     bool m_longFile = false; // the file being read has more than kOffsetMinLines lines
     CarriedState m_state;
     bool m_assumeDayBefore = false;
@@ -397,15 +540,17 @@ class PartRead {
 public:
     // The first part of a call starts from the true start state of the call;
     // every later one from no open block after another day.
-    void read(const QStringList &files, qsizetype begin, qsizetype end, const ReaderOptions &options,
+    void read(const QStringList &files, qsizetype begin, qsizetype end, const ReaderOptions &options, TlxText text,
               bool firstPart)
     {
         m_begin = begin;
         m_assumed = !firstPart;
-        TlxProReader reader(m_samples, m_calls, options);
+        TlxProReader reader(m_samples, m_calls, options, text);
         if (m_assumed)
             reader.assumeAnotherDayBefore();
         for (qsizetype i = begin; i < end; ++i) {
+            if (i == begin + 1)
+                reserveLike(begin, end);
             try {
                 reader.readFile(files[i]);
             } catch (...) {
@@ -445,6 +590,8 @@ public:
         return state;
     }
 
+    qsizetype samples() const { return m_samples.size(); }
+
     // Hands the samples on (moved, not copied) and makes the part's calls on
     // the sink in file order, each file's followed by its progress position
     // and pending events, as reading in order would; a failed file's calls
@@ -468,6 +615,11 @@ public:
     }
 
 private:
+    // Room for the places of the part's samples, as many per file as the
+    // first file gave, and a quarter more: the list then seldom grows, and
+    // each growth copies every place before it.
+    void reserveLike(qsizetype begin, qsizetype end) { m_samples.reserve(m_samples.size() * (end - begin) * 5 / 4); }
+
     qsizetype m_begin = 0;
     bool m_assumed = false;
     SampleList m_samples;
@@ -484,9 +636,9 @@ constexpr qsizetype kMinFilesPerPart = 16;
 } // namespace
 
 void ReadTLXProFilesInParts(const QStringList &files, SampleList &rawData, ReportSink &sink,
-                            const ReaderOptions &options, int parts)
+                            const ReaderOptions &options, int parts, TlxText text)
 {
-    TlxProReader reader(rawData, sink, options);
+    TlxProReader reader(rawData, sink, options, text);
     const qsizetype count = files.size();
     parts = int(std::clamp<qsizetype>(parts, 1, std::max<qsizetype>(1, count)));
     if (parts == 1) {
@@ -500,9 +652,14 @@ void ReadTLXProFilesInParts(const QStringList &files, SampleList &rawData, Repor
     // reads several, each from its own assumed start.
     suite::parallelRanges(parts, 1, [&](int, qsizetype first, qsizetype last) {
         for (qsizetype p = first; p < last; ++p)
-            reads[size_t(p)].read(files, partBegin(p), partBegin(p + 1), options, p == 0);
+            reads[size_t(p)].read(files, partBegin(p), partBegin(p + 1), options, text, p == 0);
     });
 
+    // Room for every part's samples at once: joined one by one, the list
+    // would grow and copy its places each time.
+    qsizetype samples = rawData.size();
+    for (const PartRead &part : reads)
+        samples += part.samples();
     for (qsizetype p = 0; p < parts; ++p) {
         PartRead &part = reads[size_t(p)];
         if (part.fits(reader.state())) {
@@ -512,6 +669,8 @@ void ReadTLXProFilesInParts(const QStringList &files, SampleList &rawData, Repor
         } else {
             readInOrder(reader, files, partBegin(p), partBegin(p + 1), sink);
         }
+        if (p == 0)
+            rawData.reserve(samples);
     }
 }
 

@@ -12,7 +12,12 @@ namespace lumora {
 // every number of parts: samples, reports to the sink in their order, and
 // the error. ReadTLXProFiles picks the number by the cores and the files;
 // tests pick it here.
+// A file whose bytes are all ASCII is read as its bytes, which are then its
+// characters; any other is decoded to UTF-16 first. Both read the same;
+// tests compare them by asking for the decoded reading of every file.
+enum class TlxText { BytesWhereAscii, Decoded };
+
 void ReadTLXProFilesInParts(const QStringList &files, SampleList &rawData, ReportSink &sink,
-                            const ReaderOptions &options, int parts);
+                            const ReaderOptions &options, int parts, TlxText text = TlxText::BytesWhereAscii);
 
 } // namespace lumora

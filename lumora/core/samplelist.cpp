@@ -41,6 +41,9 @@ static_assert(kLargestBlockBytes == kHugePageBytes);
 // Lines longer than this are kept as strings of their own: a span holds a
 // length of 16 bits.
 constexpr qsizetype kLongestLineInBlock = 0xFFFE;
+// Room reserved for this many lines' places makes every new block a largest
+// one: lines of a few dozen characters each fill it many times.
+constexpr size_t kLinesForLargestBlocks = size_t(1) << 15;
 static_assert(kLongestLineInBlock < kLargestBlockBytes);
 
 // Largest blocks given back are kept, up to a bound, for the next list: a
@@ -182,9 +185,12 @@ char *SampleList::room(quint32 n)
         // A new block, twice the one before up to the largest size, and
         // larger while the line does not fit (a long line may come while
         // the blocks are still small); the free room of the last one is
-        // given up.
+        // given up. A list that has room for many lines' places gets the
+        // largest size at once: it will fill such blocks.
         const quint32 previous = data.blocks.empty() ? 0 : data.roomSize;
         quint32 size = std::clamp(previous * 2, kFirstBlockBytes, kLargestBlockBytes);
+        if (data.spans.capacity() >= kLinesForLargestBlocks)
+            size = kLargestBlockBytes;
         while (size < n)
             size *= 2;
         if (data.blocks.size() >= (size_t(1) << (64 - kPositionShift - kOffsetBits)))

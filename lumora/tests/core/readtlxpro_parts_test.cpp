@@ -7,6 +7,7 @@
 #include "readtlxpro.h"
 #include "recordingsink.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ struct Outcome {
     QString error;
 };
 
-Outcome readInParts(const QStringList &files, int parts, bool noReduction = false)
+Outcome readInParts(const QStringList &files, int parts, bool noReduction = false,
+                    TlxText text = TlxText::BytesWhereAscii)
 {
     Outcome out;
     // A pass appends to what earlier passes read.
@@ -40,7 +42,7 @@ Outcome readInParts(const QStringList &files, int parts, bool noReduction = fals
     ReaderOptions options;
     options.noReduction = noReduction;
     try {
-        ReadTLXProFilesInParts(files, out.rawData, sink, options, parts);
+        ReadTLXProFilesInParts(files, out.rawData, sink, options, parts, text);
     } catch (const suite::Error &e) {
         out.errorType = QString::fromLatin1(typeid(e).name());
         out.error = e.message();
@@ -67,11 +69,16 @@ void expectSame(const Outcome &inOrder, const Outcome &inParts)
     EXPECT_EQ(inOrder.error, inParts.error);
 }
 
-// Reads the files in every number of parts from one to one per file; gives
-// the outcome of reading them in order.
+// Reads the files in every number of parts from one to one per file, and
+// in order with every file decoded first; gives the outcome of reading them
+// in order.
 Outcome expectEveryCutReadsAsInOrder(const QStringList &files, bool noReduction = false)
 {
     const Outcome inOrder = readInParts(files, 1, noReduction);
+    {
+        SCOPED_TRACE("decoded");
+        expectSame(inOrder, readInParts(files, 1, noReduction, TlxText::Decoded));
+    }
     for (int parts = 2; parts <= files.size(); ++parts) {
         SCOPED_TRACE(parts);
         expectSame(inOrder, readInParts(files, parts, noReduction));
@@ -271,4 +278,82 @@ TEST(ReadTLXProFilesInParts, LongListReadsAsInOrder)
     EXPECT_TRUE(lumora::test::sameLines(inOrder.rawData, rawData));
     EXPECT_EQ(sink.protocolLines, inOrder.protocolLines);
     EXPECT_EQ(sink.progressPositions, inOrder.progressPositions);
+}
+
+TEST(ReadTLXProFilesInParts, AsciiFilesReadAsBytesAsDecoded)
+{
+    // The lines a file kept as bytes hands to the decoded reading: quotes,
+    // blanks that do not stand alone, definitions; and files in a row that
+    // are read one way and the other.
+    const auto line = [](const char *timestamp, const char *energy = "12.345") {
+        return QByteArray("300;") + timestamp + ";139F1234AB;950;" + energy
+               + ";14;228;228;229;227;0.041;50.01;212.4;0.061;209.8;0.058;0.0;0.000;1;0;0;0.041;0.041;0.041;9;9;"
+                 "10;50.01;50.01;50.01;2100;0;100.0;0;1.0000;0;0";
+    };
+    const auto file = [](const QByteArrayList &data, const QByteArray &lineEnd = "\n",
+                         const QByteArray &definition = "139F1234AB;Inverter Type;TLXPro10k;139F1234AB") {
+        QByteArrayList lines = {"20240518;000000;plant;TLXPro10k;+0100",
+                                "[wr_def_start]",
+                                definition,
+                                "[wr_def_end]",
+                                "[wr]",
+                                "INTERVAL;TIMESTAMP;SERIAL;P_AC;E_DAY;T_WR;U_AC;U_AC_1;U_AC_2;U_AC_3;I_AC;F_AC;U_DC_1;"
+                                "I_DC_1;U_DC_2;I_DC_2;U_DC_3;I_DC_3;S;E_WR;M_WR;I_AC_1;I_AC_2;I_AC_3;P_AC_1;P_AC_2;"
+                                "P_AC_3;F_AC_1;F_AC_2;F_AC_3;R_DC;PC;PCS;PCS_LL;COS_PHI;COS_PHI_LL;S_COS_PHI"};
+        return (lines + data + QByteArrayList{"[wr_ende]"}).join(lineEnd) + lineEnd;
+    };
+    struct Case {
+        const char *what;
+        QList<QByteArray> files;
+    };
+    const Case cases[] = {
+        {"plain lines, CRLF and CR",
+         {file({line("2024-05-18 10:00:00"), line("2024-05-18 10:05:00")}, "\r\n"),
+          file({line("2024-05-19 10:00:00")}, "\r")}},
+        {"quotes",
+         {file(
+             {line("\"2024-05-18\" 10:00:00"), line("2024-05-18 10:05:00", "\"12.5\""), line("2024-05-18 10:10:00")})}},
+        {"a quoted separator", {file({line("2024-05-18 10:00:00"), line("2024-05-18 10:05:00", "\"1;2\"")})}},
+        {"blanks",
+         {file({line("2024-05-18  10:00:00"), " " + line("2024-05-18 10:05:00"), line("2024-05-18\t10:10:00"),
+                line("2024-05-18 10:15:00") + " ", line("2024-05-18 10:20:00", "12.3 45"),
+                line("2024-05-18 10:25:00").replace(";14;", "; 14 ;")})}},
+        {"a NUL and other control characters",
+         {file({line("2024-05-18 10:00:00", QByteArray("12\0"
+                                                       "345",
+                                                       6)
+                                                .constData()),
+                line("2024-05-18\x01"
+                     "10:05:00"),
+                line("2024-05-18 10:10:00")})}},
+        {"definitions with blanks and quotes",
+         {file({line("2024-05-18 10:00:00")}, "\n", "139F1234AB;Inverter Type;TLX Pro 10k;Inverter Group"),
+          file({line("2024-05-19 10:00:00")}, "\n", "\"139F;1234\";Inverter Type;\"TLX \"\"Pro\"\"\";x")}},
+        {"a column line opens the block, stray lines",
+         {"20240518;000000;plant\n[wr_def_start]\n[wr_def_end]\nINTERVAL;TIMESTAMP;" + QByteArray(40, ';') + "\n"
+              + line("2024-05-18 10:00:00") + "\n",
+          "20240519;000000;plant\n" + line("2024-05-19 10:00:00") + "\n"}},
+        {"ASCII, UTF-8 and Latin-1 files in a row",
+         {file({line("2024-05-18 10:00:00")}),
+          file({line("2024-05-19 10:00:00")}, "\n", "139F;Inverter Type;T\xc2\xb0;x"),
+          file({line("2024-05-20 10:00:00")}, "\n", "139F;Inverter Type;T\xb0;x"),
+          file({line("2024-05-21 10:00:00")})}},
+        {"a day that does not exist", {file({line("2024-05-18 10:00:00"), line("2024-02-30 10:05:00")})}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        QStringList files;
+        for (const QByteArray &bytes : c.files) {
+            QFile out(dir.filePath(QStringLiteral("plant-%1").arg(files.size())));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+            files << out.fileName();
+        }
+        for (bool noReduction : {false, true}) {
+            const Outcome decoded = readInParts(files, 1, noReduction, TlxText::Decoded);
+            EXPECT_GT(decoded.rawData.size(), 1);
+            expectSame(decoded, readInParts(files, 1, noReduction));
+            expectSame(decoded, readInParts(files, int(files.size()), noReduction));
+        }
+    }
 }
