@@ -20,7 +20,6 @@ inline bool isBlank(QChar c)
 FieldSplitter::FieldSplitter(QChar separator, SplitRule rule, QChar quote)
     : m_separator(separator), m_rule(rule), m_quote(quote)
 {
-    m_fields.reserve(48);
 }
 
 // Readers split hundreds of thousands of lines per pass. Finding each field's
@@ -80,24 +79,28 @@ namespace {
 // rule no blank but, in the data lines of a day file, single blanks between
 // two characters of a field (date and time): every separator and every such
 // blank then ends a field, and the rules below give the fields of a plain
-// cut. Cuts such a line, as far as the fields asked for reach (what follows
-// them cannot change them), and returns true; returns false, with no field
-// kept, for any other line. Char is char16_t for a decoded line and char for
-// one kept as bytes (Latin-1); Field is the view of a field.
+// cut. Cuts such a line into fields, as far as room fields reach (what
+// follows them cannot change them; room is at most the fields asked for),
+// and returns their number; returns -1 for any other line. A line with more
+// fields than room gives room fields: the caller cuts it again with more
+// room where it asked for more. Char is char16_t for a decoded line and char
+// for one kept as bytes (Latin-1); Field is the view of a field.
 template <class Char, class Field>
-bool cutPlain(const Char *p, qsizetype n, Char separatorChar, Char quoteChar, bool loose, qsizetype maxFields,
-              std::vector<Field> &fields)
+qsizetype cutPlain(const Char *p, qsizetype n, Char separatorChar, Char quoteChar, bool loose, Field *fields,
+                   qsizetype room)
 {
     using Unit = std::make_unsigned_t<Char>;
     const auto unit = [](Char c) { return Unit(c); };
     const Unit separator = unit(separatorChar);
     const Unit quote = unit(quoteChar);
     qsizetype start = 0;
+    Field *out = fields;
+    Field *const last = fields + room;
     // Cuts the field that ends at end; true once the fields asked for are cut.
     const auto cut = [&](qsizetype end) {
-        fields.emplace_back(p + start, end - start);
+        *out++ = Field(p + start, end - start);
         start = end + 1;
-        return qsizetype(fields.size()) >= maxFields;
+        return out == last;
     };
     // A blank ends a field as a separator does only when it stands alone:
     // neither at an end of the line nor beside another blank or separator.
@@ -134,26 +137,22 @@ bool cutPlain(const Char *p, qsizetype n, Char separatorChar, Char quoteChar, bo
     const __m128i quo = splat(quote);
     for (; k + kStep <= n; k += kStep) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
-        if (_mm_movemask_epi8(equal(a, quo)) != 0) {
-            fields.clear();
-            return false;
-        }
+        if (_mm_movemask_epi8(equal(a, quo)) != 0)
+            return -1;
         unsigned ends = unsigned(_mm_movemask_epi8(equal(a, sep)));
         if (loose) {
             unsigned blanks = unsigned(_mm_movemask_epi8(blankMask(a)));
             ends |= blanks;
             for (; blanks != 0; blanks &= blanks - 1) {
-                if (!standsAlone(k + __builtin_ctz(blanks) / kBits)) {
-                    fields.clear();
-                    return false;
-                }
+                if (!standsAlone(k + __builtin_ctz(blanks) / kBits))
+                    return -1;
                 if constexpr (kBits == 2)
                     blanks &= blanks - 1;
             }
         }
         for (; ends != 0; ends &= ends - 1) {
             if (cut(k + __builtin_ctz(ends) / kBits))
-                return true;
+                return out - fields;
             if constexpr (kBits == 2)
                 ends &= ends - 1;
         }
@@ -161,38 +160,64 @@ bool cutPlain(const Char *p, qsizetype n, Char separatorChar, Char quoteChar, bo
 #endif
     for (; k < n; ++k) {
         const Unit c = unit(p[k]);
-        if (c == quote || (loose && c <= u' ' && !standsAlone(k))) {
-            fields.clear();
-            return false;
-        }
+        if (c == quote || (loose && c <= u' ' && !standsAlone(k)))
+            return -1;
         if ((c == separator || (loose && c <= u' ')) && cut(k))
-            return true;
+            return out - fields;
     }
-    fields.emplace_back(p + start, n - start);
-    return true;
+    *out++ = Field(p + start, n - start);
+    return out - fields;
+}
+
+// Cuts a plain line into fields (see cutPlain), which grows as the line
+// needs and keeps at least the room it had; returns the number of fields, or
+// -1. Most lines fit the first room: lines of many fields are cut again
+// with twice the room.
+template <class Char, class Field>
+qsizetype cutInto(std::vector<Field> &fields, const Char *p, qsizetype n, Char separator, Char quote, bool loose,
+                  qsizetype maxFields)
+{
+    constexpr qsizetype kFirstRoom = 64;
+    // A field a separator, and one more.
+    const qsizetype most = std::min(maxFields, n + 1);
+    qsizetype room = std::min(most, std::max(kFirstRoom, qsizetype(fields.size())));
+    for (;;) {
+        if (qsizetype(fields.size()) < room)
+            fields.resize(size_t(room));
+        const qsizetype cut = cutPlain(p, n, separator, quote, loose, fields.data(), room);
+        if (cut < room || room == most)
+            return cut;
+        room = std::min(most, 2 * room);
+    }
 }
 
 } // namespace
 
 bool FieldSplitter::splitPlain(QStringView line, qsizetype maxFields, bool loose)
 {
-    return cutPlain(line.utf16(), line.size(), m_separator.unicode(), m_quote.unicode(), loose, maxFields, m_fields);
+    const qsizetype n =
+        cutInto(m_fields, line.utf16(), line.size(), m_separator.unicode(), m_quote.unicode(), loose, maxFields);
+    m_fields.resize(size_t(std::max<qsizetype>(n, 0)));
+    return n >= 0;
 }
 
 Latin1FieldCutter::Latin1FieldCutter(char separator, SplitRule rule, char quote)
     : m_separator(separator), m_rule(rule), m_quote(quote)
 {
-    m_fields.reserve(48);
 }
 
 qsizetype Latin1FieldCutter::cut(QLatin1StringView line, qsizetype maxFields)
 {
-    m_fields.clear();
+    m_count = 0;
     if (line.isEmpty() || maxFields <= 0)
         return 0;
-    if (!cutPlain(line.data(), line.size(), m_separator, m_quote, m_rule == SplitRule::Loose, maxFields, m_fields))
+    // The fields' room only grows: a line is cut without clearing it first.
+    const qsizetype n = cutInto(m_fields, line.data(), line.size(), m_separator, m_quote, m_rule == SplitRule::Loose,
+                                maxFields);
+    if (n < 0)
         return -1;
-    return count();
+    m_count = n;
+    return n;
 }
 
 void Latin1FieldCutter::throwPastTheEnd(qsizetype i)

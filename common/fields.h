@@ -86,7 +86,7 @@ public:
     // kept, for a line that is no plain cut.
     qsizetype cut(QLatin1StringView line, qsizetype maxFields);
 
-    qsizetype count() const { return qsizetype(m_fields.size()); }
+    qsizetype count() const { return m_count; }
     // Throws FieldError when the line has no field i.
     QLatin1StringView field(qsizetype i) const
     {
@@ -102,7 +102,8 @@ private:
     char m_separator;
     SplitRule m_rule;
     char m_quote;
-    std::vector<QLatin1StringView> m_fields;
+    std::vector<QLatin1StringView> m_fields; // the first m_count are the line's
+    qsizetype m_count = 0;
 };
 
 // The message of the FieldError for field i of a line that lacks it.

@@ -185,9 +185,9 @@ TEST(FieldSplitting, LongLinesAcrossBlockBoundaries)
 {
     // Lines far longer than 64 characters, with fields of every length from
     // 0 to 20 so that field ends fall on every position of a block of 16 and
-    // of 64 characters.
+    // of 64 characters, and more fields than a cut makes room for at first.
     QStringList fields;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 150; ++i)
         fields << QString(i % 21, QChar(u'a' + i % 26));
     const QString strictLine = fields.join(u';');
     for (SplitRule rule : {SplitRule::Strict, SplitRule::Loose}) {

@@ -43,18 +43,42 @@ int parseTimeOfDay(QStringView text)
     return msecs;
 }
 
-bool isClockTime(QStringView text)
+namespace {
+
+template <class View>
+bool isClockTimeOf(View text)
 {
     if (text.size() != 5 && text.size() != 8)
         return false;
-    const int hour = digitsAt(text, 0, 2);
-    const int minute = digitsAt(text, 3, 2);
-    if (text[2] != u':' || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+    const auto at = [&](qsizetype i) { return char16_t(text[i].unicode()); };
+    // The two digits at i, -1 when one is no digit.
+    const auto twoDigits = [&](qsizetype i) {
+        const char16_t a = at(i);
+        const char16_t b = at(i + 1);
+        if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
+            return -1;
+        return (a - u'0') * 10 + (b - u'0');
+    };
+    const int hour = twoDigits(0);
+    const int minute = twoDigits(3);
+    if (at(2) != u':' || hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return false;
     if (text.size() == 5)
         return true;
-    const int second = digitsAt(text, 6, 2);
-    return text[5] == u':' && second >= 0 && second <= 59;
+    const int second = twoDigits(6);
+    return at(5) == u':' && second >= 0 && second <= 59;
+}
+
+} // namespace
+
+bool isClockTime(QStringView text)
+{
+    return isClockTimeOf(text);
+}
+
+bool isClockTime(QLatin1StringView text)
+{
+    return isClockTimeOf(text);
 }
 
 void requireWholeRecord(QStringView sample)

@@ -2,6 +2,7 @@
 
 #include "datetime.h"
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -22,6 +23,7 @@ int parseTimeOfDay(QStringView text);
 // Whether text is "hh:mm" or "hh:mm:ss" (two digits each) of a time that
 // exists: "00:61" does not.
 bool isClockTime(QStringView text);
+bool isClockTime(QLatin1StringView text);
 
 // Whether year, month and day name a day of the calendar ("31.02." does not).
 inline bool isCalendarDay(int year, int month, int day)

@@ -13,6 +13,8 @@
 #include "texts.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -94,14 +96,6 @@ inline const char *chars(QLatin1StringView text)
 {
     return text.data();
 }
-inline QStringView zeroText(QStringView)
-{
-    return u"0";
-}
-inline QLatin1StringView zeroText(QLatin1StringView)
-{
-    return QLatin1StringView("0");
-}
 
 // A field in UTF-16 for the routines that read dates and times: short ones
 // on the stack.
@@ -127,8 +121,11 @@ auto asUtf16(QLatin1StringView text, F &&f)
 template <class View>
 int dayEnergyWh(View field)
 {
+    static_assert(kDayEnergyMaxDigits <= 9, "the digits' value fits an int");
     char16_t digits[kDayEnergyMaxDigits];
     qsizetype n = 0;
+    int value = 0;
+    bool onlyDigits = true;
     for (qsizetype i = 0; i < field.size(); ++i) {
         const char16_t c = unit(field, i);
         if (c == u'.')
@@ -136,11 +133,62 @@ int dayEnergyWh(View field)
         if (n == kDayEnergyMaxDigits)
             return 0;
         digits[n++] = c;
+        onlyDigits = onlyDigits && c >= u'0' && c <= u'9';
+        value = value * 10 + (c - u'0');
     }
+    // Digits alone (the inverter's usual text) are their value; anything
+    // else converts as any integer text does, or is an error.
+    if (onlyDigits && n > 0)
+        return value;
     return suite::toInt(QStringView(digits, n));
 }
 
-// Builds RawDataRecord lines in one reusable buffer.
+// Copies n characters from p to out without their points; returns the end
+// of what it wrote. Bytes go eight at a time while eight can be read before
+// inputEnd: a word with one point or none is written whole, which may write
+// up to eight bytes past the returned end (the caller's room allows it).
+inline char *copyWithoutPoints(char *out, const char *p, qsizetype n, const char *inputEnd)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 kOnes = 0x0101010101010101;
+        constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7F;
+        while (n > 0 && inputEnd - p >= 8) {
+            const qsizetype k = std::min<qsizetype>(n, 8);
+            quint64 word = 0;
+            std::memcpy(&word, p, 8);
+            // The top bit of each byte that is a point (exact: no carry
+            // passes from one byte to the next).
+            const quint64 x = word ^ (kOnes * quint64('.'));
+            quint64 points = ~(((x & kLow7) + kLow7) | x | kLow7);
+            if (k < 8)
+                points &= (quint64(1) << (8 * k)) - 1;
+            if (points == 0) {
+                std::memcpy(out, &word, 8);
+                out += k;
+            } else if ((points & (points - 1)) == 0) {
+                // The bytes above the point move down by one.
+                const quint64 below = (quint64(1) << (__builtin_ctzll(points) & ~7)) - 1;
+                const quint64 packed = (word & below) | ((word >> 8) & ~below);
+                std::memcpy(out, &packed, 8);
+                out += k - 1;
+            } else {
+                for (qsizetype r = 0; r < k; ++r) {
+                    *out = p[r];
+                    out += p[r] != '.';
+                }
+            }
+            p += k;
+            n -= k;
+        }
+    }
+    for (; n > 0; --n, ++p) {
+        *out = *p;
+        out += *p != '.';
+    }
+    return out;
+}
+
+// Builds a RawDataRecord line where the caller gives it room.
 //
 // The record's decimals become scaled integers by three replacements on the
 // whole line, in this order: ";0." -> ";" (a leading zero goes with its
@@ -153,13 +201,18 @@ int dayEnergyWh(View field)
 template <class Char>
 class SampleBuilder {
 public:
-    // Makes room for a line of up to the given length; the appends below
-    // then write without further tests.
-    void start(qsizetype maxLength)
+    // Room the writing may take beyond the line's length.
+    static constexpr qsizetype kSlack = 8;
+    // Room a number takes: sign and 19 digits.
+    static constexpr qsizetype kNumberLength = 20;
+
+    // Starts a line at out, which has room for the line's greatest length
+    // and kSlack more. The texts appended are fields of one input line that
+    // ends at inputEnd.
+    void start(Char *out, const Char *inputEnd)
     {
-        if (qsizetype(m_buf.size()) < maxLength)
-            m_buf.resize(size_t(2 * maxLength));
-        m_out = m_buf.data();
+        m_begin = m_out = out;
+        m_inputEnd = inputEnd;
     }
     // The date; it has no ";" before it, so only its points go.
     template <class View>
@@ -202,32 +255,34 @@ public:
             *m_out++ = digits[--n];
     }
 
-    auto finish() const
+    qsizetype length() const { return qsizetype(m_out - m_begin); }
+    auto line() const
     {
-        const auto length = qsizetype(m_out - m_buf.data());
         if constexpr (sizeof(Char) == 1)
-            return QLatin1StringView(m_buf.data(), length);
+            return QLatin1StringView(m_begin, length());
         else
-            return QStringView(m_buf.data(), length);
+            return QStringView(m_begin, length());
     }
-
-    // Room a number takes: sign and 19 digits.
-    static constexpr qsizetype kNumberLength = 20;
 
 private:
     void appendWithoutPoints(const Char *p, qsizetype n)
     {
-        // Fields are a few characters long: a plain loop beats a search call.
-        Char *out = m_out;
-        for (qsizetype r = 0; r < n; ++r) {
-            *out = p[r];
-            out += p[r] != Char('.');
+        if constexpr (sizeof(Char) == 1) {
+            m_out = copyWithoutPoints(m_out, p, n, m_inputEnd);
+        } else {
+            // Fields are a few characters long: a plain loop beats a search call.
+            Char *out = m_out;
+            for (qsizetype r = 0; r < n; ++r) {
+                *out = p[r];
+                out += p[r] != Char('.');
+            }
+            m_out = out;
         }
-        m_out = out;
     }
 
-    std::vector<Char> m_buf;
+    Char *m_begin = nullptr;
     Char *m_out = nullptr;
+    const Char *m_inputEnd = nullptr;
 };
 
 // What one file leaves to the next within a call.
@@ -395,7 +450,7 @@ private:
         // the one before has passed the test already.
         if (newDay && !asUtf16(date, [](QStringView d) { return readsupport::isDateKey(d); }))
             throw suite::ConversionError(QStringLiteral("\"%1\" is not a date").arg(date.toString()));
-        if (!asUtf16(time, [](QStringView t) { return readsupport::isClockTime(t); }))
+        if (!readsupport::isClockTime(time))
             throw suite::ConversionError(QStringLiteral("\"%1\" is not a time").arg(time.toString()));
         qint64 energy = dayEnergyWh(f[fDayEnergy]);
 
@@ -422,31 +477,44 @@ private:
             static constexpr qsizetype kCopied[] = {fTemperature, fVoltageDC1, fCurrentDC1, fVoltageDC2, fCurrentDC2,
                                                     fVoltageDC3,  fCurrentDC3, fVoltageAC,  fFrequency,  fInterval};
             // Lines that end before R_DC get an insulation resistance of 0.
-            const View insulation = f.count() > fInsulation ? f[fInsulation] : zeroText(line);
+            const bool hasInsulation = f.count() > fInsulation;
             const View code = f[fErrorCode];
-            auto &sample = builder(line);
-            qsizetype length = date.size() + 5 + power.size() + std::decay_t<decltype(sample)>::kNumberLength
-                               + insulation.size() + code.size() + 16;
+            using Builder = SampleBuilder<std::conditional_t<kBytes<View>, char, char16_t>>;
+            qsizetype length = date.size() + 5 + power.size() + 2 * Builder::kNumberLength
+                               + (hasInsulation ? f[fInsulation].size() : 0) + code.size() + 16;
             for (qsizetype i : kCopied)
                 length += f[i].size();
-            sample.start(length);
+            Builder sample;
+            // A line of bytes is built where the list keeps it; a decoded
+            // one in a buffer, and checked before it is kept.
+            if constexpr (kBytes<View>) {
+                sample.start(m_rawData.appendRoom(length + Builder::kSlack), line.data() + line.size());
+            } else {
+                if (qsizetype(m_wideRecord.size()) < length + Builder::kSlack)
+                    m_wideRecord.resize(size_t(2 * (length + Builder::kSlack)));
+                sample.start(m_wideRecord.data(), line.utf16() + line.size());
+            }
             sample.first(date);
             sample.field(time.left(5));
             sample.field(power);
             sample.field(energy);
             for (qsizetype i : kCopied)
                 sample.field(f[i]);
-            sample.field(insulation);
+            if (hasInsulation)
+                sample.field(f[fInsulation]);
+            else
+                sample.field(qint64(0));
             sample.field(code);
-            const auto record = sample.finish();
-            // Only inside quotes can a field hold a ";", which would shift
-            // the fields of the sample; a line of bytes read here holds no
-            // quote.
-            if constexpr (!kBytes<View>) {
+            if constexpr (kBytes<View>) {
+                m_rawData.appendWritten(sample.length());
+            } else {
+                // Only inside quotes can a field hold a ";", which would
+                // shift the fields of the sample; a line of bytes read here
+                // holds no quote.
                 if (line.contains(u'"'))
-                    readsupport::requireWholeRecord(record);
+                    readsupport::requireWholeRecord(sample.line());
+                m_rawData.append(sample.line());
             }
-            m_rawData.append(record);
         }
 
         const View code = f[fErrorCode];
@@ -458,8 +526,6 @@ private:
         }
     }
 
-    SampleBuilder<char16_t> &builder(QStringView) { return m_wideSample; }
-    SampleBuilder<char> &builder(QLatin1StringView) { return m_byteSample; }
 
     SampleList &m_rawData;
     ReportSink &m_sink;
@@ -468,8 +534,7 @@ private:
     suite::FieldSplitter m_splitter;
     suite::FieldSplitter m_definition;
     suite::Latin1FieldCutter m_cutter;
-    SampleBuilder<char16_t> m_wideSample;
-    SampleBuilder<char> m_byteSample;
+    std::vector<char16_t> m_wideRecord; // a sample built from a decoded line
     QByteArray m_bytes;
     QString m_text;
     QString m_wideLine;      // a line of bytes read decoded

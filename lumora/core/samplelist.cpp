@@ -87,15 +87,25 @@ FreeBlocks &freeBlocks()
     return *blocks;
 }
 
+// Memory of whole huge pages, at least the bytes asked for; std::free
+// gives it back.
+void *hugePageMemory(size_t bytes)
+{
+    if (bytes > std::numeric_limits<size_t>::max() - kHugePageBytes)
+        throw std::bad_alloc();
+    const size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    void *memory = std::aligned_alloc(kHugePageBytes, rounded);
+    if (!memory)
+        throw std::bad_alloc();
+    madvise(memory, rounded, MADV_HUGEPAGE); // a wish: without huge pages the memory works the same
+    return memory;
+}
+
 char *newLargestBlock()
 {
     if (char *block = freeBlocks().take())
         return block;
-    void *memory = std::aligned_alloc(kHugePageBytes, kHugePageBytes);
-    if (!memory)
-        throw std::bad_alloc();
-    madvise(memory, kHugePageBytes, MADV_HUGEPAGE); // a wish: without huge pages the block works the same
-    return static_cast<char *>(memory);
+    return static_cast<char *>(hugePageMemory(kLargestBlockBytes));
 }
 
 // A largest block goes back to the blocks kept for the next list, or to the
@@ -169,6 +179,21 @@ void SampleList::clear()
 void SampleList::reserve(qsizetype lines)
 {
     d->spans.reserve(size_t(lines));
+}
+
+void *SampleList::allocatePlaces(size_t bytes)
+{
+    if (bytes < kHugePageBytes)
+        return ::operator new(bytes);
+    return hugePageMemory(bytes);
+}
+
+void SampleList::freePlaces(void *places, size_t bytes)
+{
+    if (bytes < kHugePageBytes)
+        ::operator delete(places, bytes);
+    else
+        std::free(places);
 }
 
 quint64 SampleList::storeOwn(QString line)
@@ -279,6 +304,32 @@ void SampleList::append(QLatin1StringView line)
         throw suite::Error(QStringLiteral("A line of %1 characters is too long for a sample").arg(line.size()));
     const quint64 span = storeBytes(line.data(), line.size());
     d->spans.push_back(span);
+}
+
+char *SampleList::appendRoom(qsizetype maxLength)
+{
+    if (maxLength > qsizetype(std::numeric_limits<quint32>::max() / 2))
+        throw suite::Error(QStringLiteral("A line of %1 characters is too long for a sample").arg(maxLength));
+    if (maxLength > kLongestLineInBlock) {
+        // No block takes room this long: the line is written aside.
+        Data &data = *d;
+        data.longLine.resize(size_t(maxLength));
+        return data.longLine.data();
+    }
+    return room(quint32(maxLength));
+}
+
+void SampleList::appendWritten(qsizetype length)
+{
+    Data &data = *d;
+    quint64 span = 0;
+    if (!data.longLine.empty()) {
+        span = storeBytes(data.longLine.data(), length);
+        std::vector<char>().swap(data.longLine);
+    } else {
+        span = commit(quint32(length));
+    }
+    data.spans.push_back(span);
 }
 
 void SampleList::append(SampleText line)

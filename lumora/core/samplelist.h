@@ -82,6 +82,12 @@ public:
     // One byte a character, as a Latin-1 line is kept.
     void append(QLatin1StringView line);
     void append(SampleText line);
+    // For a line built where the list keeps it: appendRoom gives room for a
+    // line of up to maxLength characters, one byte each, which the caller
+    // writes there; appendWritten(length) then appends the line of the first
+    // length bytes. Nothing else may happen to the list in between.
+    char *appendRoom(qsizetype maxLength);
+    void appendWritten(qsizetype length);
     // Appends the lines of another list; from an rvalue its blocks are taken
     // over, not copied.
     void append(const SampleList &other);
@@ -148,6 +154,24 @@ private:
     static constexpr int kOffsetBits = 21; // blocks hold at most 2 MB
     static constexpr quint64 kOffsetMask = (quint64(1) << kOffsetBits) - 1;
 
+    // The places of years of samples take megabytes: such room is asked of
+    // the system in huge pages where it offers them, so that filling it
+    // costs a few page faults instead of thousands.
+    static void *allocatePlaces(size_t bytes);
+    static void freePlaces(void *places, size_t bytes);
+    template <class T>
+    struct PlaceAllocator {
+        using value_type = T;
+        PlaceAllocator() = default;
+        template <class U>
+        PlaceAllocator(const PlaceAllocator<U> &) // NOLINT: allocators convert implicitly
+        {
+        }
+        T *allocate(size_t n) { return static_cast<T *>(allocatePlaces(n * sizeof(T))); }
+        void deallocate(T *places, size_t n) { freePlaces(places, n * sizeof(T)); }
+        friend bool operator==(const PlaceAllocator &, const PlaceAllocator &) { return true; }
+    };
+
     struct Data : QSharedData {
         Data() = default;
         // A copy shares the blocks but not the free room of the last one:
@@ -158,11 +182,12 @@ private:
         }
         quint64 identity = newIdentity();
         quint64 edits = 0;
-        std::vector<quint64> spans;
+        std::vector<quint64, PlaceAllocator<quint64>> spans;
         std::vector<std::shared_ptr<char[]>> blocks;
         quint32 roomUsed = 0; // bytes used of the last block's room
         quint32 roomSize = 0; // room of the last block this list may write into
         std::deque<QString> ownLines;
+        std::vector<char> longLine; // room of appendRoom for a line too long for a block
     };
 
     static quint64 newIdentity();

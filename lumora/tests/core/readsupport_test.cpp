@@ -81,10 +81,12 @@ TEST(ExportReaderSupport, DateKeysAndClockTimesThatExist)
         {"00:00", false, true},       {"23:59:59", false, true},    {"00:61", false, false},
         {"24:00:00", false, false},   {"12:00:60", false, false},   {"9:05:00", false, false},
         {"12:00:", false, false},     {"12.00.00", false, false},   {"", false, false},
+        {"1a:00", false, false},      {"12:0a:00", false, false},   {"12:00:0\xb0", false, false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(isDateKey(QString::fromLatin1(c.text)), c.date) << c.text;
         EXPECT_EQ(isClockTime(QString::fromLatin1(c.text)), c.time) << c.text;
+        EXPECT_EQ(isClockTime(QLatin1StringView(c.text)), c.time) << c.text << " as bytes";
     }
 }
 

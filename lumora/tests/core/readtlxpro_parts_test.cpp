@@ -302,11 +302,32 @@ TEST(ReadTLXProFilesInParts, AsciiFilesReadAsBytesAsDecoded)
                                 "P_AC_3;F_AC_1;F_AC_2;F_AC_3;R_DC;PC;PCS;PCS_LL;COS_PHI;COS_PHI_LL;S_COS_PHI"};
         return (lines + data + QByteArrayList{"[wr_ende]"}).join(lineEnd) + lineEnd;
     };
+    // Values with points in every place, in every column a sample copies;
+    // every other line ends at R_DC, so that its last field ends the line.
+    QByteArrayList pointLines;
+    const QByteArrayList values = {"1.2.3.4.5.6.7.8.9", "123456.789", "1234567.8", ".", "..", "0.", "0.0", "0.000",
+                                   "000.000", "12345678", "1.23456789012", "0.0.1", "....", "7.", ".5", "00.000",
+                                   "3.1", "12.34.5", "0000", "0.00"};
+    for (int i = 0; i < values.size(); ++i) {
+        QByteArrayList columns = line(QStringLiteral("2024-05-18 10:%1:00").arg(i, 2, 10, QLatin1Char('0')).toLatin1())
+                                     .split(';');
+        int k = i;
+        for (int column : {0, 3, 5, 6, 11, 12, 13, 14, 15, 16, 17, 19, 30})
+            columns[column] = values[k++ % values.size()];
+        if (i % 2 == 1)
+            columns = columns.mid(0, 31);
+        pointLines << columns.join(';');
+    }
+    // A file that ends in a data line, without a line end.
+    QByteArray lastLineAtTheEnd = file({line("2024-05-18 10:00:00")});
+    lastLineAtTheEnd.chop(QByteArray("[wr_ende]\n").size());
+    lastLineAtTheEnd += pointLines.last();
     struct Case {
         const char *what;
         QList<QByteArray> files;
     };
     const Case cases[] = {
+        {"points in every place", {file(pointLines), lastLineAtTheEnd}},
         {"plain lines, CRLF and CR",
          {file({line("2024-05-18 10:00:00"), line("2024-05-18 10:05:00")}, "\r\n"),
           file({line("2024-05-19 10:00:00")}, "\r")}},

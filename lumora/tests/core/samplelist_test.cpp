@@ -47,6 +47,38 @@ TEST(SampleList, HoldsWhatItWasGivenWhateverTheLengths)
     EXPECT_EQ(list.mid(2990), lines.mid(2990));
 }
 
+// A line written into the room the list gives is the line appended, whatever
+// the room and the length: beyond a block's size too, and with room to spare.
+TEST(SampleList, LinesWrittenWhereKeptAsAppended)
+{
+    QStringList lines;
+    for (const QString &line : linesOfManyLengths())
+        if (QtPrivate::isLatin1(QStringView(line)))
+            lines.append(line);
+    lines.insert(100, QString(70000, u'l'));
+    lines.insert(200, QString(3 << 20, u'm')); // longer than the largest block
+    lines.insert(300, QStringLiteral("short, in long room"));
+    // More than a largest block of short lines after the long ones.
+    for (int i = 0; i < 30000; ++i)
+        lines.append(QStringLiteral("%1;").arg(i).repeated(12));
+    SampleList written;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray bytes = lines[i].toLatin1();
+        if (i % 3 == 0) { // every third line appended as usual
+            written.append(QLatin1StringView(bytes));
+            continue;
+        }
+        const qsizetype room = i == 300 ? 100000 : bytes.size() + i % 50;
+        char *out = written.appendRoom(room);
+        std::copy(bytes.begin(), bytes.end(), out);
+        std::fill(out + bytes.size(), out + room, 'x'); // written past the line
+        written.appendWritten(bytes.size());
+    }
+    ASSERT_EQ(written.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(written.at(i).toString(), lines[i]) << i;
+}
+
 // Copies share their storage; a change to one never shows in another, also
 // when both go on appending after the copy.
 // A long line that comes while the blocks are still small (the first line
