@@ -181,17 +181,22 @@ void SampleList::reserve(qsizetype lines)
     d->spans.reserve(size_t(lines));
 }
 
+// Places for fewer lines than fill half a huge page are taken as usual (a
+// few short lists); more, in whole huge pages (the parts of a reading and
+// its list: some hundred thousand lines and more).
+constexpr size_t kPlacesInHugePages = kHugePageBytes / 2;
+
 void *SampleList::allocatePlaces(size_t bytes)
 {
-    if (bytes < kHugePageBytes)
+    if (bytes < kPlacesInHugePages)
         return ::operator new(bytes);
     return hugePageMemory(bytes);
 }
 
 void SampleList::freePlaces(void *places, size_t bytes)
 {
-    if (bytes < kHugePageBytes)
-        ::operator delete(places, bytes);
+    if (bytes < kPlacesInHugePages)
+        ::operator delete(places);
     else
         std::free(places);
 }

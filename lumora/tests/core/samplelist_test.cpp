@@ -122,6 +122,31 @@ TEST(SampleList, CopiesNeverSeeEachOthersChanges)
     EXPECT_EQ(part, expectPart);
 }
 
+// Lists of hundreds of thousands of lines (years of samples) keep their
+// places in storage of their own kind: copies, changes, joins and growth past
+// any room reserved keep every line.
+TEST(SampleList, ListsOfYearsOfSamples)
+{
+    const auto lineOf = [](qsizetype i) { return QStringLiteral("2024-05-17;%1").arg(i); };
+    SampleList big;
+    big.reserve(200000);
+    for (qsizetype i = 0; i < 300000; ++i)
+        big.append(lineOf(i));
+    SampleList copy = big;
+    copy[7] = QStringLiteral("changed in the copy");
+    SampleList other;
+    for (qsizetype i = 300000; i < 450000; ++i)
+        other.append(lineOf(i));
+    big.append(std::move(other));
+    big.erase(big.begin() + 100, big.begin() + 200100);
+    ASSERT_EQ(big.size(), 250000);
+    ASSERT_EQ(copy.size(), 300000);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        ASSERT_EQ(big.at(i).toString(), lineOf(i < 100 ? i : i + 200000)) << i;
+    EXPECT_EQ(copy.at(7).toString(), QStringLiteral("changed in the copy"));
+    EXPECT_EQ(copy.at(299999).toString(), lineOf(299999));
+}
+
 TEST(SampleList, ListsJoinedTakeOverTheLinesInOrder)
 {
     const QStringList lines = linesOfManyLengths();
