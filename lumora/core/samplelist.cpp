@@ -176,26 +176,35 @@ void SampleList::clear()
     d = new Data;
 }
 
-void SampleList::reserve(qsizetype lines)
-{
-    d->spans.reserve(size_t(lines));
-}
-
-// Places for fewer lines than fill half a huge page are taken as usual (a
-// few short lists); more, in whole huge pages (the parts of a reading and
-// its list: some hundred thousand lines and more).
+// Room for places reserved for more lines than fill half a huge page (some
+// hundred thousand) is taken in whole huge pages.
 constexpr size_t kPlacesInHugePages = kHugePageBytes / 2;
 
-void *SampleList::allocatePlaces(size_t bytes)
+void SampleList::reserve(qsizetype lines)
 {
-    if (bytes < kPlacesInHugePages)
+    Data &data = *d;
+    if (size_t(lines) <= data.spans.capacity())
+        return;
+    if (!data.spans.get_allocator().hugePages && size_t(lines) * sizeof(quint64) >= kPlacesInHugePages) {
+        std::vector<quint64, PlaceAllocator<quint64>> spans{PlaceAllocator<quint64>(true)};
+        spans.reserve(size_t(lines));
+        spans.assign(data.spans.cbegin(), data.spans.cend());
+        data.spans.swap(spans);
+        return;
+    }
+    data.spans.reserve(size_t(lines));
+}
+
+void *SampleList::allocatePlaces(size_t bytes, bool hugePages)
+{
+    if (!hugePages || bytes < kPlacesInHugePages)
         return ::operator new(bytes);
     return hugePageMemory(bytes);
 }
 
-void SampleList::freePlaces(void *places, size_t bytes)
+void SampleList::freePlaces(void *places, size_t bytes, bool hugePages)
 {
-    if (bytes < kPlacesInHugePages)
+    if (!hugePages || bytes < kPlacesInHugePages)
         ::operator delete(places);
     else
         std::free(places);

@@ -26,6 +26,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace lumora {
@@ -154,22 +155,31 @@ private:
     static constexpr int kOffsetBits = 21; // blocks hold at most 2 MB
     static constexpr quint64 kOffsetMask = (quint64(1) << kOffsetBits) - 1;
 
-    // The places of years of samples take megabytes: such room is asked of
+    // The places of years of samples take megabytes. Room reserved for
+    // many lines (a reading's parts and the list they join into) is asked of
     // the system in huge pages where it offers them, so that filling it
-    // costs a few page faults instead of thousands.
-    static void *allocatePlaces(size_t bytes);
-    static void freePlaces(void *places, size_t bytes);
+    // costs a few page faults instead of thousands. Copies and pieces of a
+    // list take their room as usual: a huge page is resident whole, and
+    // pieces come and go (a view walks the samples piece by piece).
+    static void *allocatePlaces(size_t bytes, bool hugePages);
+    static void freePlaces(void *places, size_t bytes, bool hugePages);
     template <class T>
     struct PlaceAllocator {
         using value_type = T;
+        using propagate_on_container_move_assignment = std::true_type;
+        using propagate_on_container_swap = std::true_type;
         PlaceAllocator() = default;
+        explicit PlaceAllocator(bool hugePages) : hugePages(hugePages) {}
         template <class U>
-        PlaceAllocator(const PlaceAllocator<U> &) // NOLINT: allocators convert implicitly
+        PlaceAllocator(const PlaceAllocator<U> &other) // NOLINT: allocators convert implicitly
+            : hugePages(other.hugePages)
         {
         }
-        T *allocate(size_t n) { return static_cast<T *>(allocatePlaces(n * sizeof(T))); }
-        void deallocate(T *places, size_t n) { freePlaces(places, n * sizeof(T)); }
-        friend bool operator==(const PlaceAllocator &, const PlaceAllocator &) { return true; }
+        T *allocate(size_t n) { return static_cast<T *>(allocatePlaces(n * sizeof(T), hugePages)); }
+        void deallocate(T *places, size_t n) { freePlaces(places, n * sizeof(T), hugePages); }
+        PlaceAllocator select_on_container_copy_construction() const { return PlaceAllocator(); }
+        friend bool operator==(const PlaceAllocator &a, const PlaceAllocator &b) { return a.hugePages == b.hugePages; }
+        bool hugePages = false;
     };
 
     struct Data : QSharedData {
